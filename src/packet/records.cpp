@@ -1,31 +1,9 @@
 #include "packet/records.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
-// STOPGAP until the string helpers land: minimal TrimBoth/TextToLong/UpperCaseChar.
-#include <cstdlib>
-namespace zemp {
-namespace {
-std::string TrimBoth(std::string_view s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-bool TextToLong(std::string_view s, std::int32_t& l) {
-  l = 0;
-  std::string t(s);
-  if (t.empty() || t.find(' ') != std::string::npos) return false;
-  char* end = nullptr;
-  const long long v = std::strtoll(t.c_str(), &end, 10);
-  if (*end != 0 || v > INT32_MAX || v < INT32_MIN) return false;
-  l = static_cast<std::int32_t>(v);
-  return true;
-}
-char UpperCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-}  // namespace
-}  // namespace zemp
+#include "util/strings.h"
 
 namespace zemp {
 namespace {
@@ -81,9 +59,7 @@ PacketRecord FormatPacketHeader(std::int32_t count, std::string_view title) {
   PacketRecord r = BlankRecord();
   PutText(r, 0, kPacketSignature.size(), kPacketSignature);
   count = std::clamp(count, std::int32_t{0}, kMaxMessageCount);
-  char digits[kCountWidth + 1];
-  std::snprintf(digits, sizeof digits, "%05d", static_cast<int>(count));
-  PutText(r, kCountOffset, kCountWidth, digits);
+  PutText(r, kCountOffset, kCountWidth, NumberText(count, kCountWidth, true));
   const std::size_t n = std::min<std::size_t>(title.size(), kMaxTitleLength);
   for (std::size_t i = 0; i < n; ++i) r[kTitleOffset + i] = UpperCaseChar(title[i]);
   return r;
@@ -99,9 +75,8 @@ PacketHeaderInfo ParsePacketHeader(const PacketRecord& record) {
   if (!HasMakerWord(record)) return info;
   info.recognised = true;
   info.title = TrimBoth(Slice(record, kTitleOffset, kMaxTitleLength));
-  std::string count(Slice(record, kCountOffset, kCountWidth));
-  std::erase(count, ' ');
-  TextToLong(count, info.count);  // leaves 0 when not a number
+  // Spaces removed; leaves 0 when not a number.
+  TextToLong(RemoveChar(Slice(record, kCountOffset, kCountWidth), ' '), info.count);
   return info;
 }
 
@@ -143,7 +118,7 @@ MessageHeader ParseMessageHeader(const PacketRecord& record) {
 PacketRecord FormatMessageHeader(const MessageHeader& h) {
   PacketRecord r = BlankRecord();
   r[kStatusOffset] = static_cast<char>(h.status);
-  PutText(r, kNumberOffset, kNumberWidth, std::to_string(h.number));
+  PutText(r, kNumberOffset, kNumberWidth, NumberText(h.number, 0, false));
   PutText(r, kDateOffset, kDateWidth, h.date);
   PutText(r, kTimeOffset, kTimeWidth, h.time);
   PutText(r, kToOffset, kNameWidth, h.to);
@@ -151,7 +126,7 @@ PacketRecord FormatMessageHeader(const MessageHeader& h) {
   PutText(r, kSubjectOffset, kNameWidth, h.subject);
   PutText(r, kTopicOffset, kTopicWidth, h.topic);
   PutLittleEndian(r, kCheckOffset, h.checkValue, 4);
-  PutText(r, kBlockCountOffset, kBlockCountWidth, std::to_string(h.blockCount));
+  PutText(r, kBlockCountOffset, kBlockCountWidth, NumberText(h.blockCount, 0, false));
   r[kActiveFlagOffset] = static_cast<char>(h.activeFlag);
   PutLittleEndian(r, kConferenceOffset, h.conference, 2);
   PutLittleEndian(r, kLogicalNumberOffset, h.logicalNumber, 2);
