@@ -1,6 +1,7 @@
 #include "platform/dos_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -132,14 +133,16 @@ int DosFindFirst(std::string_view pattern, std::uint8_t attr_mask, DosSearch& se
   if (!d) return RecordErrno(errno);
   const bool volume_only = attr_mask == kAttrVolume;
   const std::uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
-  if (!host_dir.empty() && host_dir.back() != '/') host_dir += '/';
   while (const dirent* e = readdir(d.get())) {
     const std::string_view name = e->d_name;
     if (volume_only || mask.empty() || name == "." || name == "..") continue;
     if (!DosNameMatches(mask, name)) continue;
-    const std::string full = host_dir + std::string(name);
-    if (lstat(full.c_str(), &st) != 0) continue;
-    if (S_ISLNK(st.st_mode) && (stat(full.c_str(), &st) != 0 || S_ISDIR(st.st_mode))) continue;
+    // Entries are looked at relative to the open directory, without walking the whole path again.
+    if (fstatat(dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(st.st_mode) &&
+        (fstatat(dirfd(d.get()), e->d_name, &st, 0) != 0 || S_ISDIR(st.st_mode))) {
+      continue;
+    }
     const bool is_dir = S_ISDIR(st.st_mode);
     const std::uint8_t attr = DosAttributesFor(name, is_dir, (st.st_mode & S_IWUSR) != 0);
     if ((attr & special & ~attr_mask) != 0) continue;
