@@ -44,11 +44,15 @@ std::int32_t FindMatchingLine(std::int32_t from, std::int32_t last,
 }
 
 std::string SearchingMessage(std::string_view search_text) {
-  return "Searching forward for \"" + std::string(search_text) + "\"";
+  std::string text = "Searching forward for \"";
+  text.append(search_text).append("\"");
+  return text;
 }
 
 std::string NotFoundMessage(std::string_view search_text) {
-  return "\"" + std::string(search_text) + "\" Not Found.  Press any key";
+  std::string text = "\"";
+  text.append(search_text).append("\" Not Found.  Press any key");
+  return text;
 }
 
 }  // namespace zemp

@@ -4,50 +4,7 @@
 #include <cstring>
 #include <new>
 
-// STOPGAP until the DOS file system layer lands: plain POSIX file access.
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-namespace zemp {
-namespace {
-std::int16_t DosCodeOfErrno(int e) {
-  switch (e) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case EMFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: return 5;
-    case EBADF: return 6;
-    default: return 100;
-  }
-}
-int HostOpenRead(const std::string& name, std::int16_t& err) {
-  const int fd = ::open(name.c_str(), O_RDONLY);
-  err = fd < 0 ? DosCodeOfErrno(errno) : 0;
-  return fd;
-}
-std::int64_t HostSeek(int fd, std::int64_t offset, int whence, std::int16_t& err) {
-  const off_t r = ::lseek(fd, offset, whence);
-  err = r < 0 ? DosCodeOfErrno(errno) : 0;
-  return r;
-}
-std::int64_t HostRead(int fd, char* buf, std::size_t n, std::int16_t& err) {
-  std::size_t got = 0;
-  while (got < n) {
-    const ssize_t r = ::read(fd, buf + got, n - got);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      err = DosCodeOfErrno(errno);
-      return -1;
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  err = 0;
-  return static_cast<std::int64_t>(got);
-}
-void HostClose(int fd) { ::close(fd); }
-}  // namespace
-}  // namespace zemp
+#include "platform/dos_fs.h"
 
 namespace zemp {
 namespace {
@@ -58,14 +15,14 @@ constexpr char kEndOfFileMark = 26;
 
 // Reads the next block into the buffer. A final byte 26 is not counted; no bytes means end of file.
 void ReadBlock(ReaderBlockFile& f) {
-  std::int16_t err = 0;
-  const std::int64_t n = HostRead(f.handle, f.buffer.data(), f.buffer.size(), err);
+  std::size_t n = 0;
+  const int err = f.handle.Read(f.buffer.data(), f.buffer.size(), n);
   ++f.blockReads;
   f.position = 0;
   f.remaining = 0;
   f.valid = 0;
-  if (n < 0) {
-    f.status = err;
+  if (err != kDosOk) {
+    f.status = static_cast<std::int16_t>(err);
     return;
   }
   if (n == 0) {
@@ -94,10 +51,9 @@ void SeekOffset(ReaderBlockFile& f, std::uint32_t offset) {
   const std::uint32_t block = offset / size + 1;
   const std::uint32_t r = offset % size;
   if (f.blockNumber != block || f.valid == 0) {
-    std::int16_t err = 0;
-    HostSeek(f.handle, static_cast<std::int64_t>(block - 1) * size, SEEK_SET, err);
-    if (err != 0) {
-      f.status = err;
+    const int err = f.handle.Seek(static_cast<std::int64_t>(block - 1) * size);
+    if (err != kDosOk) {
+      f.status = static_cast<std::int16_t>(err);
       return;
     }
     f.blockNumber = block - 1;
@@ -152,18 +108,12 @@ void ReadLine(TextReader& reader) {
 
 // Forgets the buffer and puts the file at offset 0, so the next line read is line 1.
 void Rewind(ReaderBlockFile& f) {
-  std::int16_t err = 0;
-  HostSeek(f.handle, 0, SEEK_SET, err);
+  f.status = static_cast<std::int16_t>(f.handle.Seek(0));
   f.blockNumber = 0;
   f.position = f.remaining = f.valid = 0;
-  f.status = err;
 }
 
 }  // namespace
-
-TextReader::~TextReader() {
-  if (file.handle >= 0) HostClose(file.handle);
-}
 
 std::unique_ptr<TextReader> OpenReader(std::string_view name, std::uint16_t requested) {
   if (requested < kReaderMinBuffer) return nullptr;
@@ -176,14 +126,13 @@ std::unique_ptr<TextReader> OpenReader(std::string_view name, std::uint16_t requ
     return nullptr;
   }
   reader->bufferSize = requested;
-  reader->fileName = std::string(name);  // STOPGAP: fully qualified form once the path layer lands
+  reader->fileName = DosFullPath(name).substr(0, kReaderMaxName);
   ReaderBlockFile& f = reader->file;
 
-  f.handle = HostOpenRead(reader->fileName, f.status);
+  f.status = static_cast<std::int16_t>(f.handle.Open(name, DosFile::Mode::kRead));
   if (f.status != kReaderOk) return reader;
-  const std::int64_t size = HostSeek(f.handle, 0, SEEK_END, f.status);
-  if (f.status != kReaderOk) return reader;
-  HostSeek(f.handle, 0, SEEK_SET, f.status);
+  std::int64_t size = 0;
+  f.status = static_cast<std::int16_t>(f.handle.Size(size));
   if (f.status != kReaderOk) return reader;
 
   const std::uint64_t index_size = static_cast<std::uint64_t>(size) / requested + 1;

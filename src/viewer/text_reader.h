@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_fs.h"
+
 namespace zemp {
 
 // Reader status codes besides the operating system's error codes.
@@ -23,6 +25,8 @@ inline constexpr std::int16_t kReaderPastEnd = 100;
 inline constexpr std::size_t kReaderMaxLine = 255;
 inline constexpr std::uint16_t kReaderMinBuffer = 256;
 inline constexpr std::size_t kReaderMaxIndex = 8191;
+// Longest file name kept (host paths are longer than DOS paths).
+inline constexpr std::size_t kReaderMaxName = 255;
 
 // One index entry: a line and the file offset where it starts.
 struct ReaderIndexEntry {
@@ -32,7 +36,7 @@ struct ReaderIndexEntry {
 
 // The low-level block file under the reader.
 struct ReaderBlockFile {
-  int handle = -1;
+  DosFile handle;                 // closed when the reader goes
   std::vector<char> buffer;       // block size bytes
   std::uint32_t position = 0;     // next unread byte in the buffer
   std::uint32_t remaining = 0;    // unread bytes in the buffer
@@ -42,15 +46,10 @@ struct ReaderBlockFile {
   std::uint64_t blockReads = 0;   // blocks read from the file so far (for tests and figures)
 };
 
-// A reader owns its file handle and buffer; destroying it closes the file.
+// A reader owns its file and buffer; destroying it closes the file.
 struct TextReader {
-  TextReader() = default;
-  TextReader(const TextReader&) = delete;
-  TextReader& operator=(const TextReader&) = delete;
-  ~TextReader();
-
   ReaderBlockFile file;
-  std::string fileName;            // fully qualified
+  std::string fileName;            // fully qualified DOS path
   std::uint16_t bufferSize = 0;
   std::int32_t currentLineNumber = 0;  // 0 before the first line is read
   std::string currentLine;         // at most 255 characters

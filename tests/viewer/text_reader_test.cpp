@@ -1,10 +1,11 @@
 #include "viewer/text_reader.h"
 
+#include "platform/dos_path.h"
+
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -24,13 +25,17 @@ class TextReaderTest : public ::testing::Test {
            ("zemp_reader_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
+    SetDriveRoot(dir_.string());
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    SetDriveRoot("");
+    fs::remove_all(dir_);
+  }
 
+  // Writes the bytes to a host file in the drive root and gives its DOS path.
   std::string Write(const std::string& bytes, const std::string& name = "FILE.TXT") {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    return "C:\\" + name;
   }
 
   // Every line of the reader, read in order from 1.
@@ -198,11 +203,11 @@ TEST_F(TextReaderTest, NextLineCostsNoSeekAndLineOneAfterLastCostsOneBlock) {
 }
 
 TEST_F(TextReaderTest, FiftyMegabyteFileKeepsOneBufferAndSmallIndex) {
-  const std::string path = (dir_ / "BIG.TXT").string();
+  const std::string path = "C:\\BIG.TXT";
   std::int32_t lines = 0;
   std::uint64_t size = 0;
   {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(dir_ / "BIG.TXT", std::ios::binary);
     std::string line;
     while (size < 50u * 1024 * 1024) {
       ++lines;
@@ -248,14 +253,18 @@ TEST_F(TextReaderTest, BufferBelow256GivesNone) {
 }
 
 TEST_F(TextReaderTest, OpenFailuresLeaveStatus) {
-  auto missing = OpenReader((dir_ / "NOFILE.TXT").string(), 8192);
+  auto missing = OpenReader("C:\\NOFILE.TXT", 8192);
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(ReaderStatus(*missing), 2);
   EXPECT_EQ(ReaderStatusText(*missing), "File not found.");
   EXPECT_EQ(ReaderLineCount(*missing), 0);
-  auto no_dir = OpenReader((dir_ / "NODIR" / "X.TXT").string(), 8192);
+  auto no_dir = OpenReader("C:\\NODIR\\X.TXT", 8192);
   ASSERT_NE(no_dir, nullptr);
-  EXPECT_EQ(ReaderStatusText(*no_dir), "File not found.");
+  EXPECT_EQ(ReaderStatusText(*no_dir), "Path not found.");
+  fs::create_directory(dir_ / "SUB");
+  auto directory = OpenReader("C:\\SUB", 8192);
+  ASSERT_NE(directory, nullptr);
+  EXPECT_EQ(ReaderStatusText(*directory), "File access denied.");
 }
 
 TEST_F(TextReaderTest, LineZeroAndBeyondAreRefused) {
@@ -272,16 +281,36 @@ TEST_F(TextReaderTest, LineZeroAndBeyondAreRefused) {
   EXPECT_EQ(r->currentLine, "b");
 }
 
-TEST_F(TextReaderTest, CloseReaderReleasesEverything) {
-  auto r = OpenReader(Write("a\r\n"), 256);
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
+
+TEST_F(TextReaderTest, CloseReaderClosesTheFile) {
+  const std::string path = Write("a\r\n");
+  const std::size_t before = OpenDescriptors();
+  auto r = OpenReader(path, 256);
   ASSERT_NE(r, nullptr);
-  const int handle = r->file.handle;
-  ASSERT_GE(handle, 0);
+  EXPECT_TRUE(r->file.handle.IsOpen());
+  EXPECT_EQ(OpenDescriptors(), before + 1);
   CloseReader(r);
   EXPECT_EQ(r, nullptr);
-  errno = 0;
-  EXPECT_EQ(::fcntl(handle, F_GETFD), -1);  // the handle is closed
-  CloseReader(r);                           // closing none is harmless
+  EXPECT_EQ(OpenDescriptors(), before);
+  CloseReader(r);  // closing none is harmless
+  // A reader that gives none closes what it opened as well.
+  const std::string big = Write(std::string(8192u * 256, 'a'), "BIG.TXT");
+  EXPECT_EQ(OpenReader(big, 256), nullptr);
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(TextReaderTest, NameIsFullyQualifiedAndFoundWhateverItsCase) {
+  std::ofstream(dir_ / "notes.txt", std::ios::binary) << "hello\r\n";
+  auto r = OpenReader("c:/Notes.TXT", 8192);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(ReaderStatus(*r), kReaderOk);
+  EXPECT_EQ(r->fileName, "C:\\NOTES.TXT");
+  ReaderGotoLine(*r, 1);
+  EXPECT_EQ(r->currentLine, "hello");
 }
 
 TEST(ReaderStatusText, Table) {
