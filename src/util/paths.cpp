@@ -1,5 +1,7 @@
 #include "util/paths.h"
 
+#include <utility>
+
 #include "platform/dos_fs.h"
 #include "util/strings.h"
 
@@ -72,7 +74,7 @@ std::string SplitPath(std::string& path) {
 }
 
 std::string JoinPath(std::string_view dir_in, std::string_view name_in) {
-  std::string dir = TrimBoth(NormalizeDir(dir_in));
+  std::string dir = NormalizeDir(TrimBoth(dir_in));  // blanks around a typed directory go first
   std::string name = TrimBoth(name_in);
   if (name.find_first_of(".:") != std::string::npos) name = JustFileName(name);
   if (!dir.empty() && IsPathSeparator(dir.back())) dir.pop_back();
