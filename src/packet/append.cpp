@@ -6,20 +6,12 @@
 #include "packet/check_value.h"
 #include "packet/message_box.h"
 #include "packet/text_blocks.h"
+#include "util/files.h"
+#include "util/paths.h"
 #include "util/strings.h"
 
 namespace zemp {
 namespace {
-
-// Name and extension after the last ':', '\' or '/'; the name alone stops at its first '.'.
-std::string_view NameExtOf(std::string_view path) {
-  const std::size_t cut = path.find_last_of(":\\/");
-  return cut == std::string_view::npos ? path : path.substr(cut + 1);
-}
-std::string_view NameOf(std::string_view path) {
-  const std::string_view name = NameExtOf(path);
-  return name.substr(0, name.find('.'));
-}
 
 constexpr std::string_view kUndoMagic = "ZEMPUNDO";
 constexpr std::int64_t kRecordBytes = static_cast<std::int64_t>(kRecordSize);
@@ -145,7 +137,7 @@ int WriteUndo(std::string_view undo_name, const UndoRecord& u) {
 
 [[noreturn]] void ReportWriteFailure(std::string_view path, int code, bool restored) {
   std::string text = "ERROR : Writing ";
-  text += NameExtOf(path);
+  text += NameExtPart(path);
   text += code == kDosDiskWriteError ? " : Disk Full." : " : DOS Error " + std::to_string(code) + '.';
   text += restored ? " File Unchanged" : " File Restored At Next Run";
   ShowFatalMessage(text);
@@ -164,7 +156,7 @@ TopicHeader ReadTopicHeader(PacketFile& packet) {
   return result;
 }
 
-std::string UpdateTag() { return std::string(NameOf(WorkPacketName())); }
+std::string UpdateTag() { return NamePart(WorkPacketName()); }
 
 PacketRecord AppendedMessageRecord(const MessageHeader& source, std::int32_t number,
                                    std::string_view packet_name, std::int32_t block_count,
@@ -191,12 +183,12 @@ std::string UndoRecordName(std::string_view path) { return std::string(path) + "
 
 bool RecoverPacket(std::string_view path) {
   const std::string undo_name = UndoRecordName(path);
-  if (!PacketFileExists(undo_name)) return false;
+  if (!FileExists(undo_name)) return false;
   UndoRecord u;
   bool restored = false;
   if (ReadUndo(undo_name, u)) {
     PacketFile packet;
-    if (PacketFileExists(path)) {
+    if (FileExists(path)) {
       OpenPacketFile(path, packet);
       if (UndoFits(u, packet)) {
         if (int code = RollBack(u, packet); code != 0) ReportWriteFailure(path, code, false);
@@ -214,7 +206,7 @@ void AppendMessage(std::string_view path, const MessageHeader& header, const Tex
   UndoRecord u;
   TopicHeader topic{"", 0};
   PacketFile packet;
-  u.existed = PacketFileExists(path);
+  u.existed = FileExists(path);
   if (u.existed) {
     OpenPacketFile(path, packet);
     topic = ReadTopicHeader(packet);
@@ -240,7 +232,7 @@ void AppendMessage(std::string_view path, const MessageHeader& header, const Tex
   const std::vector<PacketRecord> blocks = EncodeText(text.bytes);
   const std::uint32_t check_value = TextCheckValue(RecordBytes(blocks.back()));
   std::string message(RecordBytes(AppendedMessageRecord(
-      header, number, NameExtOf(path), static_cast<std::int32_t>(blocks.size()) + 1, check_value)));
+      header, number, NameExtPart(path), static_cast<std::int32_t>(blocks.size()) + 1, check_value)));
   for (const PacketRecord& block : blocks) message += RecordBytes(block);
   u.first_header = FormatPacketHeader(topic.count, topic.title);
   u.final_header = FormatPacketHeader(number, topic.title);

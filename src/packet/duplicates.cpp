@@ -9,6 +9,7 @@
 #include "packet/reading.h"
 #include "packet/text_blocks.h"
 #include "platform/dos_path.h"
+#include "util/files.h"
 #include "util/strings.h"
 
 namespace zemp {
@@ -76,7 +77,7 @@ void SetPacketExpander(PacketExpander expander) { State().expander = std::move(e
 
 bool IsAlreadyPresent(std::string_view path) {
   DuplicateState& state = State();
-  if (!PacketFileExists(path)) return false;
+  if (!FileExists(path)) return false;
   if (state.expander) {
     switch (state.expander(path)) {
       case ExpandResult::kExpanded:
@@ -89,7 +90,7 @@ bool IsAlreadyPresent(std::string_view path) {
     }
   }
   RecoverPacket(path);
-  if (!PacketFileExists(path)) return false;  // it was created by an append that did not finish
+  if (!FileExists(path)) return false;  // it was created by an append that did not finish
 
   PacketFile packet;
   OpenPacketFile(path, packet);

@@ -40,11 +40,6 @@ void TakeSize(PacketFile& packet) {
 
 }  // namespace
 
-bool PacketFileExists(std::string_view path) {
-  std::uint8_t attr = 0;
-  return DosGetAttributes(path, attr) == 0 && (attr & (kAttrDirectory | kAttrVolume)) == 0;
-}
-
 void OpenPacketFile(std::string_view path, PacketFile& packet, bool read_only) {
   ClosePacketFile(packet);
   packet.path = path;

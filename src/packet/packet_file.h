@@ -19,9 +19,6 @@ struct PacketFile {
   std::int32_t records = 0;  // whole 128-byte records in bytes
 };
 
-// True when the name is an existing file (not a directory).
-bool PacketFileExists(std::string_view path);
-
 // Opens an existing file for reading and writing (for reading only when read_only). A failure is
 // reported and ends the run.
 void OpenPacketFile(std::string_view path, PacketFile& packet, bool read_only = false);

@@ -14,6 +14,7 @@
 #include "packet/reading.h"
 #include "packet/text_blocks.h"
 #include "packet_test_util.h"
+#include "util/files.h"
 #include "util/strings.h"
 
 namespace zemp {
@@ -228,7 +229,7 @@ TEST_F(DuplicateTest, InterruptedAppendIsPutBackBeforeTheTest) {
 // The duplicate test done the slow way: walk the whole packet, compare every candidate's text.
 bool ReferencePresent(const std::string& path) {
   PacketFile packet;
-  if (!PacketFileExists(path)) return false;
+  if (!FileExists(path)) return false;
   OpenPacketFile(path, packet);
   if (packet.records < 1 || !HasMakerWord(ReadPacketRecord(packet, 1))) return false;
   const std::string& text = LoadedText().bytes;
