@@ -197,6 +197,25 @@ TEST_F(OpenFilesTest, FailedCreateShowsTheBoxWithItsLabelAndLeavesTheTableAlone)
   EXPECT_FALSE(f.IsOpen());
 }
 
+TEST_F(OpenFilesTest, OpensForReadingAndWritingUnlessTheModeIsChanged) {
+  tmp.WriteFile("ro.zmp", "data");
+  std::uint8_t attr = 0;
+  ASSERT_EQ(DosGetAttributes("C:\\RO.ZMP", attr), 0);
+  ASSERT_EQ(DosSetAttributes("C:\\RO.ZMP", attr | kAttrReadOnly), 0);
+  std::string rows;
+  con.PushAction([&] { rows = con.RowText(13) + con.RowText(14); });
+  con.PushKey(0x1C0D);
+  UntypedFile f;
+  EXPECT_EQ(ExitCodeOf([&] { OpenUntypefile("C:\\RO.ZMP", f, 1); }), 0);
+  EXPECT_NE(rows.find("5 - $0005"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("File access denied "), std::string::npos) << rows;
+  SetOpenFileMode(DosFile::Mode::kRead);
+  OpenUntypefile("C:\\RO.ZMP", f, 1);
+  EXPECT_TRUE(f.IsOpen());
+  std::uint32_t done = 0;
+  EXPECT_EQ(f.BlockWrite("x", 1, done), kDosAccessDenied);
+}
+
 TEST_F(OpenFilesTest, ShortHeapUsesTheSpareEntryOnlyWhenNoFileIsOpen) {
   const auto names = MakeFiles(5);
   SimulateEntryHeapExhausted(true);
