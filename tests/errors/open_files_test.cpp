@@ -18,7 +18,9 @@ class OpenFilesTest : public ErrorsTest {
   std::vector<std::string> MakeFiles(int n) {
     std::vector<std::string> names;
     for (int i = 0; i < n; ++i) {
-      const std::string file = "f" + std::to_string(i) + ".zmp";
+      std::string file = "f";  // appended step by step: GCC 12 warns wrongly on "f" + ...
+      file += std::to_string(i);
+      file += ".zmp";
       tmp.WriteFile(file, std::string(256, static_cast<char>('a' + i % 26)));
       names.push_back("C:\\" + file);
     }
