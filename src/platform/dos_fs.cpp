@@ -207,7 +207,9 @@ int DosRename(std::string_view from, std::string_view to) {
   struct stat st_from, st_to;
   if (lstat(host_from.c_str(), &st_from) != 0) return RecordErrno(errno);
   if (lstat(host_to.c_str(), &st_to) == 0) {
-    const bool same = st_from.st_dev == st_to.st_dev && st_from.st_ino == st_to.st_ino;
+    // Only the source itself under another case is no existing target (a hard link is one).
+    const bool same = st_from.st_dev == st_to.st_dev && st_from.st_ino == st_to.st_ino &&
+                      UpperCaseStr(host_from) == UpperCaseStr(host_to);
     if (!same) return RecordDosError(kDosFileExists);
     // The target found is the source itself: a change of case only. Give the new name its case.
     const auto slash = host_to.rfind('/');
@@ -234,6 +236,10 @@ int DosReplace(std::string_view from, std::string_view to) {
   struct stat st;
   if (lstat(host_from.c_str(), &st) != 0) return RecordErrno(errno);
   if (S_ISDIR(st.st_mode)) return RecordDosError(kDosAccessDenied);
+  // A read-only or directory target is not replaced, as it could not be written either.
+  if (stat(host_to.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) {
+    return RecordDosError(kDosAccessDenied);
+  }
   if (rename(host_from.c_str(), host_to.c_str()) != 0) return RecordErrno(errno);
   // Make the new name durable: sync the directory that holds it.
   const auto slash = host_to.rfind('/');

@@ -83,7 +83,8 @@ int DosErase(std::string_view dos_path);
 // other than the source itself) gives 80 and changes neither file. The new name keeps its case.
 int DosRename(std::string_view from, std::string_view to);
 // Atomically puts the file from in place of to (which may exist): readers see either the old or
-// the new file, never a mix. Used after writing a whole new file under a temporary name.
+// the new file, never a mix. Used after writing a whole new file under a temporary name (Sync it
+// first). A read-only target or a directory gives 5 and is left alone.
 int DosReplace(std::string_view from, std::string_view to);
 // Creates a directory (80 when the name exists) and removes an empty one.
 int DosMakeDir(std::string_view dos_path);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -109,26 +110,59 @@ std::string JoinHost(const std::string& dir, std::string_view name) {
   return r;
 }
 
-// The entry of dir whose name equals name case-insensitively: exact case first, else the first in
-// byte order. Empty when none.
-std::string FindNoCase(const std::string& dir, const std::string& name) {
+// The names of one host directory folded to upper case, each with the name it stands for (the
+// first in byte order). Kept for the directories looked at last, each checked against the
+// directory's identity and modification time before use, so walks over many directories do not
+// read the same parents again and again.
+struct Listing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{};
+  std::unordered_map<std::string, std::string> names;
+};
+std::unordered_map<std::string, Listing> listings;
+constexpr std::size_t kMaxListings = 64;
+
+// The listing of dir, read afresh unless a kept one is still current (or fresh is false).
+const Listing* ListingOf(const std::string& dir, bool fresh) {
   struct stat st;
-  if (lstat(JoinHost(dir, name).c_str(), &st) == 0) return name;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  auto it = listings.find(dir);
+  if (!fresh && it != listings.end() && it->second.dev == st.st_dev &&
+      it->second.ino == st.st_ino && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
+      it->second.mtime.tv_nsec == st.st_mtim.tv_nsec) {
+    return &it->second;
+  }
   std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
-  if (!d) return {};
-  const std::string wanted = UpperCaseStr(name);
-  std::string best;
-  bool found = false;
+  if (!d) return nullptr;
+  if (it == listings.end() && listings.size() >= kMaxListings) listings.clear();
+  Listing& l = listings[dir];
+  l = Listing{st.st_dev, st.st_ino, st.st_mtim, {}};
   while (const dirent* e = readdir(d.get())) {
     const std::string_view n = e->d_name;
     if (n == "." || n == "..") continue;
-    if (n.size() != wanted.size() || UpperCaseStr(n) != wanted) continue;
-    if (!found || n < best) {
-      best = n;
-      found = true;
+    auto [pos, added] = l.names.try_emplace(UpperCaseStr(n), n);
+    if (!added && n < pos->second) pos->second = n;
+  }
+  return &l;
+}
+
+// The entry of dir whose name equals name case-insensitively: exact case first, else the first in
+// byte order. Empty when none. A kept listing is trusted only for a name it has that still exists
+// (a directory's time may not change between two quick changes); anything else reads it again.
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+  struct stat st;
+  if (lstat(JoinHost(dir, name).c_str(), &st) == 0) return name;
+  const std::string folded = UpperCaseStr(name);
+  for (const bool fresh : {false, true}) {
+    const Listing* l = ListingOf(dir, fresh);
+    if (l == nullptr) return {};
+    const auto it = l->names.find(folded);
+    if (it != l->names.end() && lstat(JoinHost(dir, it->second).c_str(), &st) == 0) {
+      return it->second;
     }
   }
-  return best;
+  return {};
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "platform/dos_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "platform/dos_error.h"
 #include "platform/dos_fs.h"
@@ -46,7 +49,65 @@ void SetCurrent(DosSearch& s, DosSearch::Entry& e) {
   s.size = e.size;
 }
 
+struct Mount {
+  std::string point;
+  std::string type;
+};
+
+// Octal escapes of the mount table ("\040" for a blank) turned back into bytes.
+std::string Unescape(const std::string& s) {
+  std::string r;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '3') {
+      r += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
+      i += 3;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+const std::vector<Mount>& MountTable() {
+  static const std::vector<Mount> table = [] {
+    std::vector<Mount> mounts;
+    std::ifstream in("/proc/self/mounts");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string device, point, type;
+      if (fields >> device >> point >> type) mounts.push_back({Unescape(point), type});
+    }
+    return mounts;
+  }();
+  return table;
+}
+
+bool IsVirtualType(std::string_view type) {
+  static constexpr std::string_view kVirtual[] = {
+      "proc",     "sysfs",      "devtmpfs",   "devpts",    "cgroup",      "cgroup2",
+      "securityfs", "debugfs",  "tracefs",    "pstore",    "bpf",         "mqueue",
+      "hugetlbfs", "configfs",  "fusectl",    "binfmt_misc", "autofs",    "efivarfs",
+      "rpc_pipefs", "nsfs",     "selinuxfs"};
+  return std::find(std::begin(kVirtual), std::end(kVirtual), type) != std::end(kVirtual);
+}
+
 }  // namespace
+
+bool IsVirtualFileSystem(std::string_view dos_dir) {
+  std::string host;
+  DosToHostPath(dos_dir, host);
+  // The mount whose point is the longest prefix of the path (at a component boundary) holds it;
+  // later entries of the table mount over earlier ones at the same point.
+  const Mount* best = nullptr;
+  for (const auto& m : MountTable()) {
+    const bool covers = m.point == "/" ||
+                        (host.compare(0, m.point.size(), m.point) == 0 &&
+                         (host.size() == m.point.size() || host[m.point.size()] == '/'));
+    if (covers && (best == nullptr || m.point.size() >= best->point.size())) best = &m;
+  }
+  return best != nullptr && IsVirtualType(best->type);
+}
 
 bool DosNameMatches(std::string_view pattern, std::string_view host_name) {
   const std::string p = UpperCaseStr(pattern);
@@ -72,14 +133,16 @@ int DosFindFirst(std::string_view pattern, std::uint8_t attr_mask, DosSearch& se
   if (!d) return RecordErrno(errno);
   const bool volume_only = attr_mask == kAttrVolume;
   const std::uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
-  if (!host_dir.empty() && host_dir.back() != '/') host_dir += '/';
   while (const dirent* e = readdir(d.get())) {
     const std::string_view name = e->d_name;
     if (volume_only || mask.empty() || name == "." || name == "..") continue;
     if (!DosNameMatches(mask, name)) continue;
-    const std::string full = host_dir + std::string(name);
-    if (lstat(full.c_str(), &st) != 0) continue;
-    if (S_ISLNK(st.st_mode) && (stat(full.c_str(), &st) != 0 || S_ISDIR(st.st_mode))) continue;
+    // Entries are looked at relative to the open directory, without walking the whole path again.
+    if (fstatat(dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(st.st_mode) &&
+        (fstatat(dirfd(d.get()), e->d_name, &st, 0) != 0 || S_ISDIR(st.st_mode))) {
+      continue;
+    }
     const bool is_dir = S_ISDIR(st.st_mode);
     const std::uint8_t attr = DosAttributesFor(name, is_dir, (st.st_mode & S_IWUSR) != 0);
     if ((attr & special & ~attr_mask) != 0) continue;

@@ -39,6 +39,11 @@ int DosFindFirst(std::string_view pattern, std::uint8_t attr_mask, DosSearch& se
 // The next entry of the search; 18 (no more files) at the end.
 int DosFindNext(DosSearch& search);
 
+// True when a DOS directory lies on a virtual file system of the host (proc, sysfs, devtmpfs, devpts,
+// cgroup and the like), which a walk over the whole drive does not enter. Read from the host's
+// mount table, loaded on first use.
+bool IsVirtualFileSystem(std::string_view dos_dir);
+
 // True when a host name matches a DOS pattern component by the rules above.
 bool DosNameMatches(std::string_view pattern, std::string_view host_name);
 

@@ -257,6 +257,14 @@ TEST_F(DosFsTest, RenameChangingOnlyCase) {
   EXPECT_FALSE(tmp.Exists("name.txt"));
 }
 
+TEST_F(DosFsTest, RenameOntoHardLinkOfItselfIsRefused) {
+  tmp.WriteFile("a.txt", "same");
+  ASSERT_EQ(link(tmp.Host("a.txt").c_str(), tmp.Host("b.txt").c_str()), 0);
+  EXPECT_EQ(DosRename(tmp.Dos("A.TXT"), tmp.Dos("B.TXT")), kDosFileExists);
+  EXPECT_TRUE(tmp.Exists("a.txt"));
+  EXPECT_TRUE(tmp.Exists("b.txt"));
+}
+
 TEST_F(DosFsTest, RenameErrors) {
   tmp.WriteFile("a.txt", "x");
   EXPECT_EQ(DosRename(tmp.Dos("MISSING"), tmp.Dos("X")), kDosFileNotFound);
@@ -277,6 +285,25 @@ TEST_F(DosFsTest, ReplacePutsNewFileInPlace) {
   EXPECT_EQ(tmp.ReadFile("X.ZMP"), "x");
   EXPECT_EQ(DosReplace(tmp.Dos("NONE.TMP"), tmp.Dos("DATA.ZMP")), kDosFileNotFound);
   EXPECT_EQ(tmp.ReadFile("data.zmp"), "new");
+}
+
+TEST_F(DosFsTest, ReplaceLeavesReadOnlyTargetAlone) {
+  tmp.WriteFile("data.zmp", "old");
+  tmp.WriteFile("data.tmp", "new");
+  ASSERT_EQ(DosSetAttributes(tmp.Dos("DATA.ZMP"), kAttrReadOnly), 0);
+  EXPECT_EQ(DosReplace(tmp.Dos("DATA.TMP"), tmp.Dos("DATA.ZMP")), kDosAccessDenied);
+  EXPECT_EQ(tmp.ReadFile("data.zmp"), "old");
+  EXPECT_EQ(tmp.ReadFile("data.tmp"), "new");
+}
+
+TEST_F(DosFsTest, FullDiskGivesWriteErrorWithCount) {
+  DosFile f;
+  if (f.Open("C:\\DEV\\FULL", DosFile::Mode::kWrite) != 0) GTEST_SKIP() << "no /dev/full";
+  ResetDosErrors();
+  std::size_t done = 99;
+  EXPECT_EQ(f.Write("abc", 3, done), kDosDiskWriteError);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(LastExtendedError().code, kDosDiskWriteError);
 }
 
 TEST_F(DosFsTest, MakeAndRemoveDirectory) {

@@ -1,10 +1,13 @@
 #include "platform/dos_path.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "platform/dos_error.h"
+#include "platform/text_case.h"
 #include "temp_dir.h"
 
 namespace zemp {
@@ -116,6 +119,37 @@ TEST(DosDriveTest, OnlyDriveCExists) {
   EXPECT_EQ(DosSelectDrive('c'), 0);
   EXPECT_EQ(DosSelectDrive('D'), kDosInvalidDrive);
   EXPECT_EQ(DosSelectDrive('A'), kDosInvalidDrive);
+}
+
+}  // namespace
+}  // namespace zemp
+
+namespace zemp {
+namespace {
+
+// Changes on the host between two look-ups are seen even when the directory's modification time
+// stays the same (two changes within one tick of a coarse file system clock).
+TEST(DosPathCaseTest, LookupsFollowHostChangesWithinOneTimeTick) {
+  testing::TempDir tmp;
+  tmp.MakeDir("d");
+  tmp.WriteFile("d/file.txt", "x");
+  struct stat st;
+  ASSERT_EQ(stat(tmp.Host("d").c_str(), &st), 0);
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  std::string host;
+  ASSERT_EQ(DosToHostPath(tmp.Dos("D\\FILE.TXT"), host), 0);
+  EXPECT_EQ(host, tmp.Host("d/file.txt"));
+  std::filesystem::rename(tmp.Host("d/file.txt"), tmp.Host("d/moved.txt"));
+  ASSERT_EQ(utimensat(AT_FDCWD, tmp.Host("d").c_str(), times, 0), 0);
+  ASSERT_EQ(DosToHostPath(tmp.Dos("D\\MOVED.TXT"), host), 0);
+  EXPECT_EQ(host, tmp.Host("d/moved.txt"));
+  tmp.WriteFile("d/file.txt", "back");
+  std::filesystem::rename(tmp.Host("d/moved.txt"), tmp.Host("d/Gone.txt"));
+  ASSERT_EQ(utimensat(AT_FDCWD, tmp.Host("d").c_str(), times, 0), 0);
+  ASSERT_EQ(DosToHostPath(tmp.Dos("D\\MOVED.TXT"), host), 0);
+  EXPECT_EQ(host, tmp.Host("d/MOVED.TXT"));  // gone: the name keeps the case given
+  ASSERT_EQ(DosToHostPath(tmp.Dos("D\\GONE.TXT"), host), 0);
+  EXPECT_EQ(host, tmp.Host("d/Gone.txt"));
 }
 
 }  // namespace

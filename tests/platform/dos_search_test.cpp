@@ -148,3 +148,24 @@ TEST_F(DosSearchTest, SymbolicLinks) {
 
 }  // namespace
 }  // namespace zemp
+
+namespace zemp {
+namespace {
+
+TEST(VirtualFileSystemTest, ProcAndSysAreVirtualTempIsNot) {
+  testing::TempDir tmp;
+  SetDriveRoot("");
+  EXPECT_TRUE(IsVirtualFileSystem("C:\\PROC"));
+  EXPECT_TRUE(IsVirtualFileSystem("C:\\proc\\self"));
+  EXPECT_TRUE(IsVirtualFileSystem("C:\\SYS"));
+  EXPECT_FALSE(IsVirtualFileSystem("C:\\PROCESS"));  // only whole components count
+  EXPECT_FALSE(IsVirtualFileSystem("C:\\"));
+  EXPECT_FALSE(IsVirtualFileSystem(tmp.Dos()));
+  // Under another drive root the same DOS name is an ordinary directory.
+  tmp.MakeDir("proc");
+  SetDriveRoot(tmp.path());
+  EXPECT_FALSE(IsVirtualFileSystem("C:\\PROC"));
+}
+
+}  // namespace
+}  // namespace zemp

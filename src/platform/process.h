@@ -1,0 +1,25 @@
+#pragma once
+// The running program as the DOS programs see it: its own path (command-line parameter 0, fully
+// qualified) and its environment. Tests override both; ResetProcessOverrides restores the host's.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace zemp {
+
+// Host path of the program's own executable (/proc/self/exe resolved), or the override.
+std::string OwnHostPath();
+// The same path in DOS form (upper case, "C:\..."); empty when it lies outside the drive root.
+std::string OwnDosPath();
+
+// The value of an environment variable, empty when it is not set. The exact name wins; otherwise
+// the first variable whose name matches without regard to case (DOS names are upper case).
+std::string GetEnv(std::string_view name);
+
+// Test hooks: the own executable's host path, and an environment that replaces the host's.
+void OverrideOwnHostPath(std::string host_path);
+void OverrideEnvironment(std::map<std::string, std::string> variables);
+// Back to /proc/self/exe and the host environment.
+void ResetProcessOverrides();
+
+}  // namespace zemp
