@@ -206,6 +206,7 @@ void ViewFile(std::string_view file_name, std::string_view title, std::uint8_t t
     FileViewer viewer({text_colour, window_colour, title_colour, status_colour, highlight_colour});
     const FileViewer::OpenResult opened = viewer.Open(name, shown_title);
     if (opened == FileViewer::OpenResult::kNoMemory) {
+      viewer.Close();  // so that the message is not covered by the cells behind the window
       con.WriteLine("Not enough memory.");
       throw ProgramExit{1};
     }

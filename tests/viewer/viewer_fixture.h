@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "../platform/temp_dir.h"
 #include "platform/clock.h"
@@ -77,6 +78,14 @@ class ViewerTest : public ::testing::Test {
   // A look at the screen while the viewer waits for the next key.
   void CaptureScreen(std::string& into) {
     con.PushAction([this, &into] { into = con.Dump(); });
+  }
+
+  // The same look as raw code page 437 rows (index 0 is row 1).
+  void CaptureRows(std::vector<std::string>& into) {
+    con.PushAction([this, &into] {
+      into.clear();
+      for (int r = 1; r <= con.Height(); ++r) into.push_back(con.RowBytes(r));
+    });
   }
 
   // The installer's call.
