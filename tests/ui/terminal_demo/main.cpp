@@ -8,7 +8,7 @@
 #include "ui/drawing.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/sound.h"
+#include "ui/startup.h"
 #include "ui/windows.h"
 
 int main() {
@@ -17,10 +17,7 @@ int main() {
   auto console = TerminalConsole::Open(&why);
   if (!console) return ReportNoTerminal("terminal_demo", why);
   SetConsole(console.get());
-  InitScreen();
-  InitSound();
-  StartWindows();
-  InitKeyboard();
+  StartUserInterface();
   FillArea(1, 1, ScreenHeight(), ScreenWidth(), 0x17, 177);
   OpenFramedWindow(3, 5, 8, 50, 0x1F, 0x1F, 4, kShadowRight, kEffectExplode, kEdgeRaised);
   WriteTitle(kTitleTop, kTitleCentre, 0x1E, " Demo ");
