@@ -281,6 +281,27 @@ TEST_F(FileViewerPrintTest, PrintedLinesAreTheWholeShownLines) {
             std::string::npos);
 }
 
+TEST_F(FileViewerPrintTest, PrinterThatRefusesEndsPrintingWithAMessage) {
+  int bytes_offered = 0;
+  SetPrinterService([&](int, std::uint8_t) {
+    ++bytes_offered;
+    return kPrinterTimeOut;
+  });
+  std::vector<std::string> message, after;
+  con.PushKey(KeyWordForChar('P'));
+  CaptureRows(message);
+  con.PushKey(KeyWordForChar('k'));  // dismisses the message
+  con.PushKey(kKeyDown);
+  CaptureRows(after);
+  con.PushKey(kKeyEscape);
+  ViewNote();
+  EXPECT_EQ(message[24], PadRight("> LPT1 not ready (status 1) .. any Key", 80));
+  EXPECT_EQ(after[24].substr(66, 10), "Print[OFF]");
+  EXPECT_EQ(after[1].substr(0, 8), "Line 002");
+  EXPECT_EQ(bytes_offered, 1);  // no more lines, and no form feed at the end
+  EXPECT_EQ(con.KeysLeft(), 0u);
+}
+
 TEST_F(FileViewerPrintTest, NothingIsPrintedWithoutPrintMode) {
   con.PushKeys({kKeyDown, kKeyPageDown, kKeyEnd});
   con.PushKey(kKeyEscape);
