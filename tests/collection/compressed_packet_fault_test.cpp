@@ -1,0 +1,250 @@
+// Faults while packets are compressed: a kill at every system call, a full disk, a file size
+// limit, a read-only collection directory. Afterwards every packet must be whole under its own
+// name, plain or compressed, and a later run must still work.
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <random>
+
+#include "collection/compressed_packet.h"
+#include "collection_fixture.h"
+#include "packet_test_support.h"
+#include "platform/program_exit.h"
+
+namespace zemp {
+namespace {
+
+using testing::CollectionFixture;
+using testing::MakePacket;
+using testing::PacketState;
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+class PacketFaultTest : public CollectionFixture {
+ protected:
+  void SetUp() override {
+    CollectionFixture::SetUp();
+    StartModules();
+    recorder.Install();
+  }
+  PacketState State(const std::string& dir_rel, const std::string& name, const std::string& plain) {
+    Write("PLAIN.REF", plain);
+    const std::string dos_dir = dir_rel.empty() ? "C:\\" : "C:\\" + dir_rel + "\\";
+    const std::string host = dir_rel.empty() ? tmp.Host(name) : tmp.Host(dir_rel + "/" + name);
+    const PacketState s = testing::StateOf(host, plain, dos_dir + name, "C:\\PLAIN.REF",
+                                           name.substr(0, name.find('.')) + ".___");
+    std::filesystem::remove(tmp.Host("PLAIN.REF"));
+    return s;
+  }
+  // Runs CompressPacket(name) in a child process; the child's exit status (0: no message shown).
+  template <typename Prepare>
+  int CompressInChild(const std::string& name, Prepare prepare) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      prepare();
+      int code = 0;
+      try {
+        std::string n = name;
+        CompressPacket(n, false);
+        code = recorder.messages.empty() ? 0 : 1;
+      } catch (...) {
+        code = 2;
+      }
+      _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  }
+
+  testing::MessageRecorder recorder;
+};
+
+// Lets the child run until its kill_at-th system call stop and kills it there (never, for 0).
+// Returns the number of stops seen.
+long RunTracedChild(const std::function<void()>& work, long kill_at) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(90);
+    raise(SIGSTOP);
+    try {
+      work();
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFSTOPPED(status)) return -1;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  long stops = 0;
+  int pass_signal = 0;
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, pass_signal) != 0) break;
+    pass_signal = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return stops;
+    if (!WIFSTOPPED(status)) continue;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pass_signal = WSTOPSIG(status);
+      continue;
+    }
+    if (++stops == kill_at) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return stops;
+    }
+  }
+  waitpid(pid, &status, 0);
+  return stops;
+}
+
+TEST_F(PacketFaultTest, KillAtSystemCallsDuringCompressionLeavesThePacketWhole) {
+  const std::string plain = MakePacket("CRT", 150, 11);
+  auto reset = [&] {
+    for (const std::string& n : Names()) std::filesystem::remove(tmp.Host(n));
+    Write("CRT.ZMP", plain);
+  };
+  auto work = [] {
+    std::string n = "CRT.ZMP";
+    CompressPacket(n, false);
+  };
+  reset();
+  const long total = RunTracedChild(work, 0);
+  if (total < 0) GTEST_SKIP() << "processes cannot be traced here";
+  ASSERT_GT(total, 10);
+  ASSERT_EQ(State("", "CRT.ZMP", plain), PacketState::kCompressed);
+
+  const long step = std::max<long>(1, total / 400);
+  int plain_after = 0, compressed_after = 0, trials = 0;
+  for (long k = 1; k <= total; k += step) {
+    reset();
+    RunTracedChild(work, k);
+    ++trials;
+    const PacketState s = State("", "CRT.ZMP", plain);
+    ASSERT_TRUE(s == PacketState::kPlain || s == PacketState::kCompressed)
+        << "killed at stop " << k << " of " << total << ": " << testing::StateName(s);
+    (s == PacketState::kPlain ? plain_after : compressed_after)++;
+    // Whatever was left behind, the next run finishes the job.
+    std::string n = "CRT.ZMP";
+    CompressPacket(n, false);
+    ASSERT_TRUE(recorder.messages.empty()) << "after a kill at stop " << k << ": "
+                                           << recorder.messages.front();
+    ASSERT_EQ(State("", "CRT.ZMP", plain), PacketState::kCompressed) << "rerun after stop " << k;
+    ASSERT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"}) << "rerun after stop " << k;
+  }
+  std::cout << "[ trials ] " << trials << " kills over " << total << " system call stops: "
+            << plain_after << " left the packet plain, " << compressed_after
+            << " compressed, none lost\n";
+  EXPECT_GT(plain_after, 0);
+  EXPECT_GT(compressed_after, 0);
+}
+
+// A small file system of its own, mounted over a directory of the test (root only).
+class ScopedMount {
+ public:
+  ScopedMount(const std::string& target, const char* type, const char* source, unsigned long flags,
+              const char* options)
+      : target_(target) {
+    mounted_ = mount(source, target.c_str(), type, flags, options) == 0;
+  }
+  ~ScopedMount() {
+    if (mounted_) umount2(target_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  bool Remount(unsigned long flags) {
+    return mount(nullptr, target_.c_str(), nullptr, MS_REMOUNT | flags, nullptr) == 0;
+  }
+
+ private:
+  std::string target_;
+  bool mounted_ = false;
+};
+
+TEST_F(PacketFaultTest, FullDiskLeavesEveryPacketWhole) {
+  tmp.MakeDir("FULL");
+  ScopedMount fs(tmp.Host("FULL"), "tmpfs", "zemp_full", 0, "size=128k");
+  if (!fs.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  int failed = 0, done = 0;
+  for (int kb = 16; kb <= 112; kb += 8) {
+    for (bool random : {false, true}) {
+      for (const std::string& n : Names("FULL")) std::filesystem::remove(tmp.Host("FULL/" + n));
+      std::string plain = MakePacket("FULL", 0);
+      plain += random ? RandomBytes(kb * 1024, static_cast<unsigned>(kb))
+                      : MakePacket("FULL", 10 * kb, static_cast<unsigned>(kb)).substr(0, kb * 1024);
+      Write("FULL/X.ZMP", plain);
+      recorder.messages.clear();
+      std::string name = "C:\\FULL\\X.ZMP";
+      CompressPacket(name, false);
+      const PacketState s = State("FULL", "X.ZMP", plain);
+      if (recorder.messages.empty()) {
+        EXPECT_EQ(s, PacketState::kCompressed) << kb << " KB";
+        ++done;
+      } else {
+        EXPECT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0], "ERROR : ZEMP file. Disk is full") << kb << " KB";
+        EXPECT_EQ(s, PacketState::kPlain) << kb << " KB";
+        ++failed;
+      }
+      EXPECT_EQ(Names("FULL"), std::vector<std::string>{"X.ZMP"}) << kb << " KB";
+    }
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(done, 0);
+}
+
+TEST_F(PacketFaultTest, FileSizeLimitMidArchiveKeepsThePacketPlain) {
+  // Random bytes are stored, so the archive is larger than the packet: a limit of the packet's
+  // size lets the copy through and stops the archive; a smaller one stops the copy.
+  const std::string plain = MakePacket("RND", 0) + RandomBytes(20000, 3);
+  for (const rlim_t limit : {static_cast<rlim_t>(plain.size()), static_cast<rlim_t>(8192)}) {
+    for (const std::string& n : Names()) std::filesystem::remove(tmp.Host(n));
+    Write("RND.ZMP", plain);
+    const int status = CompressInChild("RND.ZMP", [limit] {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit r{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &r);
+    });
+    EXPECT_EQ(status, 1) << "limit " << limit;  // a message, the run goes on
+    EXPECT_EQ(State("", "RND.ZMP", plain), PacketState::kPlain) << "limit " << limit;
+    EXPECT_EQ(Names(), std::vector<std::string>{"RND.ZMP"}) << "limit " << limit;
+  }
+}
+
+TEST_F(PacketFaultTest, ReadOnlyCollectionDirectoryIsReportedAndChangesNothing) {
+  const std::string plain = MakePacket("CRT", 20);
+  Write("RO/CRT.ZMP", plain);
+  std::unique_ptr<ScopedMount> bind;
+  if (geteuid() == 0) {
+    bind = std::make_unique<ScopedMount>(tmp.Host("RO"), nullptr, tmp.Host("RO").c_str(),
+                                         MS_BIND, nullptr);
+    if (!bind->mounted() || !bind->Remount(MS_BIND | MS_RDONLY)) {
+      GTEST_SKIP() << "cannot make a read-only directory as root here";
+    }
+  } else {
+    std::filesystem::permissions(tmp.Host("RO"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+  }
+  std::string name = "C:\\RO\\CRT.ZMP";
+  CompressPacket(name, false);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0].rfind("ERROR : ZEMP file. ", 0), 0u) << recorder.messages[0];
+  EXPECT_EQ(Read("RO/CRT.ZMP"), plain);
+  EXPECT_EQ(Names("RO"), std::vector<std::string>{"CRT.ZMP"});
+}
+
+}  // namespace
+}  // namespace zemp
