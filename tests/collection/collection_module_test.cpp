@@ -126,6 +126,7 @@ TEST_F(CollectionModuleTest, MessageBoxNotFatalClearsStatusAndRestoresScreen) {
 
 TEST_F(CollectionModuleTest, FatalMessageEndsTheRunWithExitCodeZeroAndExitProcessing) {
   tmp.MakeDir("SUB");
+  console.PushPause();  // typed once the program runs
   console.PushKey(0x1C0D);
   bool after = false;
   const int code = RunCollectionProgram([&] {

@@ -85,6 +85,7 @@ TEST_F(CompressorTest, CompressesThePlainPacketOnlyAndCountsEveryFile) {
       counters.push_back(row);
     }
   };
+  console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   EXPECT_EQ(RunCompressor(), 0);
   clock_.on_ticks = nullptr;
@@ -105,6 +106,7 @@ TEST_F(CompressorTest, CompressesThePlainPacketOnlyAndCountsEveryFile) {
 TEST_F(CompressorTest, ScreensAtTheIntroAndWhileCompressingMatchTheGoldenFiles) {
   std::string intro, working;
   console.PushAction([&] { intro = console.Dump(); });
+  console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   int calls = 0;
   clock_.on_ticks = [&] {
@@ -122,9 +124,11 @@ TEST_F(CompressorTest, ScreensAtTheIntroAndWhileCompressingMatchTheGoldenFiles) 
 }
 
 TEST_F(CompressorTest, SecondRunChangesNothing) {
+  console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   ASSERT_EQ(RunCompressor(), 0);
   const auto after_first = Files();
+  console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   ASSERT_EQ(RunCompressor(), 0);
   EXPECT_EQ(Files(), after_first);
@@ -132,6 +136,7 @@ TEST_F(CompressorTest, SecondRunChangesNothing) {
 
 TEST_F(CompressorTest, EscapeInTheDialogChangesNothing) {
   const auto before = Files();
+  console.PushPause();
   console.PushKey(kEscape);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(Files(), before);
@@ -140,7 +145,9 @@ TEST_F(CompressorTest, EscapeInTheDialogChangesNothing) {
 
 TEST_F(CompressorTest, PathThatIsNoDirectoryChangesNothing) {
   const auto before = Files();
+  console.PushPause();
   console.PushText("C:\\NOWHERE");
+  console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(Compressor().collection_dir, "C:\\NOWHERE");
@@ -150,6 +157,7 @@ TEST_F(CompressorTest, PathThatIsNoDirectoryChangesNothing) {
 TEST_F(CompressorTest, EscapeBetweenFilesLeavesTheRestAsItWas) {
   Write("ZEMP/BIOS.ZMP", MakePacket("BIOS", 50, 4));
   const std::string bios = Read("ZEMP/BIOS.ZMP");
+  console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   bool typed = false;
   // Esc is typed while BIOS.ZMP, the first file, is being compressed.
@@ -171,6 +179,7 @@ TEST_F(CompressorTest, EscapeBetweenFilesLeavesTheRestAsItWas) {
 TEST_F(CompressorTest, EmptyDirectoryRunsNoLoop) {
   tmp.MakeDir("EMPTY");
   OverrideEnvironment({{"ZEMP", "C:\\EMPTY"}});
+  console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(Compressor().packet_count, 0);
@@ -180,6 +189,7 @@ TEST_F(CompressorTest, EmptyDirectoryRunsNoLoop) {
 
 TEST_F(CompressorTest, CompressedPacketPassesLhasa) {
   if (!testing::HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   ASSERT_EQ(RunCompressor(), 0);
   tmp.MakeDir("OUT");
