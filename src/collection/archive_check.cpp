@@ -6,6 +6,7 @@
 
 #include "lzh/archive_status.h"
 #include "lzh/decoder.h"
+#include "lzh/file_io.h"
 #include "lzh/header.h"
 #include "platform/dos_fs.h"
 #include "util/paths.h"
@@ -15,32 +16,6 @@ namespace zemp {
 namespace {
 
 constexpr std::size_t kCopyBlock = 32768;
-
-// An open DOS file as the archiver's positioned file. A failed transfer leaves its code in
-// ArchiveStatus.
-class DosArchiveFile final : public ArchiveFile {
- public:
-  explicit DosArchiveFile(DosFile& file) : file_(file) {}
-  std::size_t Read(std::uint8_t* dst, std::size_t n) override {
-    std::size_t done = 0;
-    if (const int code = file_.Read(dst, n, done); code != 0 && ArchiveStatus == 0) {
-      ArchiveStatus = static_cast<std::uint16_t>(code);
-    }
-    return done;
-  }
-  std::size_t Write(const std::uint8_t*, std::size_t) override { return 0; }
-  bool Seek(std::uint32_t position) override {
-    if (const int code = file_.Seek(position); code != 0) {
-      if (ArchiveStatus == 0) ArchiveStatus = static_cast<std::uint16_t>(code);
-      return false;
-    }
-    return true;
-  }
-  std::uint32_t Position() override { return static_cast<std::uint32_t>(file_.Position()); }
-
- private:
-  DosFile& file_;
-};
 
 // Takes the decoded bytes and compares them with the plain file read alongside.
 class ComparingWriter final : public BlockWriter {
@@ -115,26 +90,6 @@ std::string MemberOutputName(std::string_view stored_name) {
   return JustFileName(name);
 }
 
-MemberNames ListMemberNames(std::string_view archive) {
-  StatusKeeper keep;
-  MemberNames result;
-  DosFile file;
-  if (file.Open(archive, DosFile::Mode::kRead) != 0) return result;
-  DosArchiveFile af(file);
-  const long first = FindFirstHeader(af);
-  if (first < 0) return result;
-  std::uint32_t position = static_cast<std::uint32_t>(first);
-  for (;;) {
-    const HeaderRead read = ReadHeader(af, position);
-    if (ArchiveStatus != 0) return result;
-    if (!read.found) break;
-    result.names.push_back(read.header.name);
-    position = read.next_position;
-  }
-  result.ok = true;
-  return result;
-}
-
 std::uint16_t CheckCompressedPacket(std::string_view compressed, std::string_view plain,
                                     std::string_view member_name, const PacketRecord& header) {
   StatusKeeper keep;
@@ -147,7 +102,7 @@ std::uint16_t CheckCompressedPacket(std::string_view compressed, std::string_vie
   if (const int code = archive_file.Size(archive_size); code != 0) return Code(code);
   if (const int code = plain_file.Size(plain_size); code != 0) return Code(code);
 
-  DosArchiveFile af(archive_file);
+  DosFileIo af(archive_file);
   // The member header must stand at the very start, as the compressed-packet test looks there.
   if (FindFirstHeader(af) != 0) return ArchiveStatus != 0 ? ArchiveStatus : kStatusBadArchive;
   const HeaderRead member = ReadHeader(af, 0);

@@ -1,12 +1,11 @@
 #pragma once
 // File steps behind the safe compress and expand of packets: a whole copy of a file, a proof that
-// a newly built compressed packet gives back exactly its plain packet, and a look at the member
-// names of an archive before anything is extracted from it. None of them shows anything; each
-// answers with a status code (0 = good) and leaves ArchiveStatus as it found it.
+// a newly built compressed packet gives back exactly its plain packet, and the name a member is
+// extracted under. None of them shows anything; each answers with a status code (0 = good) and
+// leaves ArchiveStatus as it found it.
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "packet/records.h"
 
@@ -24,14 +23,6 @@ int CopyWholeFile(std::string_view from, std::string_view to);
 // differs).
 std::uint16_t CheckCompressedPacket(std::string_view compressed, std::string_view plain,
                                     std::string_view member_name, const PacketRecord& header);
-
-// The names of the members of an archive, as stored, read from its first header on until the end
-// byte. ok is false when the file cannot be read or a header is malformed.
-struct MemberNames {
-  bool ok = false;
-  std::vector<std::string> names;
-};
-MemberNames ListMemberNames(std::string_view archive);
 
 // The name a member is extracted under: its stored name with '/' read as '\', without its drive
 // and directories.

@@ -138,7 +138,7 @@ void StartProgramModules() {
   InitColourScheme();
   StartErrorHandler();
   StartOpenFiles();
-  ResetArchiver();
+  InitArchiver();
   ResetPacketReading();
   CollectionStartup();
 }

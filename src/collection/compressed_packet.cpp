@@ -62,6 +62,22 @@ class PacketWindow {
   bool open_ = false;
 };
 
+// True when a member of the open archive would be extracted under another name than the
+// temporary one: such a member could overwrite the archive itself or another file of the
+// collection, so nothing is extracted then.
+bool HasForeignMember(std::string_view temp) {
+  const std::uint16_t saved = ArchiveStatus;
+  ArchiveStatus = 0;
+  const std::string wanted = UpperCaseStr(JustFileName(temp));
+  bool foreign = false;
+  ForEachMember([&](const HeaderRead& member) {
+    foreign = UpperCaseStr(MemberOutputName(member.header.name)) != wanted;
+    return !foreign;
+  });
+  ArchiveStatus = saved;
+  return foreign;
+}
+
 bool SameFile(std::string_view a, std::string_view b) { return DosFullPath(a) == DosFullPath(b); }
 
 // Reads record 1 of the packet through the checked open. A packet shorter than one record is
@@ -169,14 +185,7 @@ void DecompressPacket(std::string& name) {
     ReportArchiveStatus();
     failed = true;
   }
-  // A member under any other name than the temporary one is not written anywhere: it could
-  // overwrite the archive itself or another file of the collection.
-  const MemberNames members = ListMemberNames(full);
-  const std::string wanted = UpperCaseStr(JustFileName(temp));
-  const bool foreign = members.ok && std::any_of(members.names.begin(), members.names.end(),
-                                                 [&](const std::string& m) {
-                                                   return UpperCaseStr(MemberOutputName(m)) != wanted;
-                                                 });
+  const bool foreign = HasForeignMember(temp);
   if (dir_code == 0 && !foreign) {
     ExtractFiles("*.*");
     if (ArchiveStatus != 0) {

@@ -105,9 +105,7 @@ TEST_F(CompressedPacketTest, CompressedPacketIsAnArchiveFollowedByTheHeaderRecor
   EXPECT_LT(packed.size(), plain.size() / 2);
   EXPECT_EQ(packed.substr(packed.size() - kRecordSize), plain.substr(0, kRecordSize));
   EXPECT_EQ(packed.substr(2, 5), "-lh1-");
-  const MemberNames members = ListMemberNames("CRT.ZMP");
-  ASSERT_TRUE(members.ok);
-  EXPECT_EQ(members.names, std::vector<std::string>{"CRT.___"});
+  EXPECT_EQ(testing::MemberNamesOf("CRT.ZMP"), std::vector<std::string>{"CRT.___"});
   EXPECT_EQ(packed[packed.size() - kRecordSize - 1], '\0');  // the end byte
 }
 
@@ -159,9 +157,8 @@ TEST_F(CompressedPacketTest, FullPathsNameTheMemberWithItsDirectory) {
   tmp.MakeDir("ELSEWHERE");
   ASSERT_EQ(DosChangeDir("C:\\ELSEWHERE"), 0);
   Compress("C:\\COLL\\DOS.ZMP");
-  const MemberNames members = ListMemberNames("C:\\COLL\\DOS.ZMP");
-  ASSERT_TRUE(members.ok);
-  EXPECT_EQ(members.names, std::vector<std::string>{"C:\\COLL\\DOS.___"});
+  EXPECT_EQ(testing::MemberNamesOf("C:\\COLL\\DOS.ZMP"),
+            std::vector<std::string>{"C:\\COLL\\DOS.___"});
   std::string name = "C:\\COLL\\DOS.ZMP";
   ExpandPacket(name);
   EXPECT_EQ(name, "C:\\COLL\\DOS.ZMP");

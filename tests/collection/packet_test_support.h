@@ -9,6 +9,7 @@
 
 #include "collection/archive_check.h"
 #include "collection_fixture.h"
+#include "lzh/archive.h"
 #include "lzh/archive_status.h"
 #include "packet/message_box.h"
 #include "platform/program_exit.h"
@@ -41,6 +42,21 @@ inline CommandResult RunCommand(const std::string& command) {
   for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
   r.status = pclose(p);
   return r;
+}
+
+// The stored member names of an archive (empty when it cannot be read).
+inline std::vector<std::string> MemberNamesOf(std::string_view archive) {
+  std::vector<std::string> names;
+  OpenArchive(archive);
+  if (ArchiveStatus == 0) {
+    ForEachMember([&](const HeaderRead& member) {
+      names.push_back(member.header.name);
+      return true;
+    });
+  }
+  CloseArchive();
+  ArchiveStatus = 0;
+  return names;
 }
 
 inline bool HaveLhasa() { return RunCommand("command -v lhasa").status == 0; }
