@@ -70,10 +70,9 @@ bool HasForeignMember(std::string_view temp) {
   ArchiveStatus = 0;
   const std::string wanted = UpperCaseStr(JustFileName(temp));
   bool foreign = false;
-  ForEachMember([&](const HeaderRead& member) {
-    foreign = UpperCaseStr(MemberOutputName(member.header.name)) != wanted;
-    return !foreign;
-  });
+  for (const HeaderRead& member : ListMembers()) {
+    if (UpperCaseStr(MemberOutputName(member.header.name)) != wanted) foreign = true;
+  }
   ArchiveStatus = saved;
   return foreign;
 }

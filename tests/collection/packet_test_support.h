@@ -49,10 +49,7 @@ inline std::vector<std::string> MemberNamesOf(std::string_view archive) {
   std::vector<std::string> names;
   OpenArchive(archive);
   if (ArchiveStatus == 0) {
-    ForEachMember([&](const HeaderRead& member) {
-      names.push_back(member.header.name);
-      return true;
-    });
+    for (const HeaderRead& member : ListMembers()) names.push_back(member.header.name);
   }
   CloseArchive();
   ArchiveStatus = 0;
