@@ -39,6 +39,17 @@ class PacketFaultTest : public CollectionFixture {
     StartModules();
     recorder.Install();
   }
+  // The names and sizes of a directory's files, for messages.
+  std::string Listing(const std::string& rel = "") {
+    std::string out;
+    for (const std::string& n : Names(rel)) {
+      out += n + " (" +
+             std::to_string(std::filesystem::file_size(rel.empty() ? tmp.Host(n)
+                                                                    : tmp.Host(rel + "/" + n))) +
+             ") ";
+    }
+    return out;
+  }
   PacketState State(const std::string& dir_rel, const std::string& name, const std::string& plain) {
     Write("PLAIN.REF", plain);
     const std::string dos_dir = dir_rel.empty() ? "C:\\" : "C:\\" + dir_rel + "\\";
@@ -134,16 +145,19 @@ TEST_F(PacketFaultTest, KillAtSystemCallsDuringCompressionLeavesThePacketWhole) 
     reset();
     RunTracedChild(work, k);
     ++trials;
+    const std::string left = Listing();
     const PacketState s = State("", "CRT.ZMP", plain);
     ASSERT_TRUE(s == PacketState::kPlain || s == PacketState::kCompressed)
-        << "killed at stop " << k << " of " << total << ": " << testing::StateName(s);
+        << "killed at stop " << k << " of " << total << ": " << testing::StateName(s) << "; "
+        << left;
     (s == PacketState::kPlain ? plain_after : compressed_after)++;
     // Whatever was left behind, the next run finishes the job.
     std::string n = "CRT.ZMP";
     CompressPacket(n, false);
     ASSERT_TRUE(recorder.messages.empty()) << "after a kill at stop " << k << ": "
                                            << recorder.messages.front();
-    ASSERT_EQ(State("", "CRT.ZMP", plain), PacketState::kCompressed) << "rerun after stop " << k;
+    ASSERT_EQ(State("", "CRT.ZMP", plain), PacketState::kCompressed)
+        << "rerun after stop " << k << "; left by the kill: " << left << "; now: " << Listing();
     ASSERT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"}) << "rerun after stop " << k;
   }
   std::cout << "[ trials ] " << trials << " kills over " << total << " system call stops: "
@@ -242,7 +256,7 @@ TEST_F(PacketFaultTest, ReadOnlyCollectionDirectoryIsReportedAndChangesNothing) 
   CompressPacket(name, false);
   ASSERT_EQ(recorder.messages.size(), 1u);
   EXPECT_EQ(recorder.messages[0].rfind("ERROR : ZEMP file. ", 0), 0u) << recorder.messages[0];
-  EXPECT_EQ(Read("RO/CRT.ZMP"), plain);
+  EXPECT_TRUE(Read("RO/CRT.ZMP") == plain);
   EXPECT_EQ(Names("RO"), std::vector<std::string>{"CRT.ZMP"});
 }
 

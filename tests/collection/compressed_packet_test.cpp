@@ -119,7 +119,7 @@ TEST_F(CompressedPacketTest, LhasaTestsAndExtractsOurPacketByteForByte) {
   EXPECT_EQ(test.status, 0) << test.output;
   const auto extract = testing::RunCommand("cd '" + tmp.Host("OUT") + "' && lhasa xq ../DOS.ZMP");
   EXPECT_EQ(extract.status, 0) << extract.output;
-  EXPECT_EQ(Read("OUT/DOS.___"), plain);
+  EXPECT_TRUE(testing::OnlyFileIn(tmp.Host("OUT")) == plain);
 }
 
 struct RoundTripCase {
@@ -138,7 +138,7 @@ TEST_P(RoundTripTest, CompressThenExpandGivesThePacketBack) {
   ExpandPacket(name);
   EXPECT_TRUE(recorder.messages.empty());
   EXPECT_EQ(name, "TOPIC.ZMP");
-  EXPECT_EQ(Read("TOPIC.ZMP"), GetParam().plain);
+  EXPECT_TRUE(Read("TOPIC.ZMP") == GetParam().plain);
   EXPECT_EQ(Names(), std::vector<std::string>{"TOPIC.ZMP"});
 }
 
@@ -163,7 +163,7 @@ TEST_F(CompressedPacketTest, FullPathsNameTheMemberWithItsDirectory) {
   ExpandPacket(name);
   EXPECT_EQ(name, "C:\\COLL\\DOS.ZMP");
   EXPECT_EQ(DosCurrentDir(), "C:\\ELSEWHERE");
-  EXPECT_EQ(Read("COLL/DOS.ZMP"), plain);
+  EXPECT_TRUE(Read("COLL/DOS.ZMP") == plain);
   EXPECT_EQ(Names("COLL"), std::vector<std::string>{"DOS.ZMP"});
   EXPECT_TRUE(Names("ELSEWHERE").empty());
   ASSERT_EQ(DosChangeDir("C:\\"), 0);
@@ -178,7 +178,7 @@ TEST_F(CompressedPacketTest, MemberOfAnotherDirectoryIsExtractedBesideThePacket)
   std::string name = "C:\\B\\CRT.ZMP";
   ExpandPacket(name);
   EXPECT_TRUE(recorder.messages.empty());
-  EXPECT_EQ(Read("B/CRT.ZMP"), plain);
+  EXPECT_TRUE(Read("B/CRT.ZMP") == plain);
   EXPECT_TRUE(Names("A").empty());
 }
 
@@ -190,8 +190,8 @@ TEST_F(CompressedPacketTest, DecompressLeavesBothFormsSideBySide) {
   std::string name = "CRT.ZMP";
   DecompressPacket(name);
   EXPECT_EQ(name, "CRT.___");
-  EXPECT_EQ(Read("CRT.___"), plain);
-  EXPECT_EQ(Read("CRT.ZMP"), packed);
+  EXPECT_TRUE(Read("CRT.___") == plain);
+  EXPECT_TRUE(Read("CRT.ZMP") == packed);
 }
 
 TEST_F(CompressedPacketTest, PlainPacketIsLeftAloneByDecompressAndExpand) {
@@ -202,7 +202,7 @@ TEST_F(CompressedPacketTest, PlainPacketIsLeftAloneByDecompressAndExpand) {
   EXPECT_EQ(name, "CRT.ZMP");
   ExpandPacket(name);
   EXPECT_EQ(name, "CRT.ZMP");
-  EXPECT_EQ(Read("CRT.ZMP"), plain);
+  EXPECT_TRUE(Read("CRT.ZMP") == plain);
   EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
   EXPECT_TRUE(recorder.messages.empty());
 }
@@ -216,7 +216,7 @@ TEST_F(CompressedPacketTest, ZipPacketCannotBeExpanded) {
             (std::vector<std::string>{std::string(kPrefix) + "Not an LZH file",
                                       std::string(kPrefix) + "Bad archive file format",
                                       std::string(kPrefix) + "Unable to create output file [fatal]"}));
-  EXPECT_EQ(Read("ZIP.ZMP"), zip);
+  EXPECT_TRUE(Read("ZIP.ZMP") == zip);
   EXPECT_EQ(Names(), std::vector<std::string>{"ZIP.ZMP"});
 }
 
@@ -229,7 +229,7 @@ TEST_F(CompressedPacketTest, MemberUnderAnotherNameIsNeverWritten) {
   EXPECT_EQ(recorder.messages,
             std::vector<std::string>{std::string(kPrefix) + "Unable to create output file [fatal]"});
   EXPECT_EQ(Names(), std::vector<std::string>{"ODD.ZMP"});
-  EXPECT_EQ(Read("ODD.ZMP"), packed);
+  EXPECT_TRUE(Read("ODD.ZMP") == packed);
 }
 
 TEST_F(CompressedPacketTest, MemberNamedLikeThePacketCannotOverwriteIt) {
@@ -244,7 +244,7 @@ TEST_F(CompressedPacketTest, MemberNamedLikeThePacketCannotOverwriteIt) {
   const std::string packed = Read("CRT.ZMP");
   std::string name = "CRT.ZMP";
   EXPECT_THROW(ExpandPacket(name), ProgramExit);
-  EXPECT_EQ(Read("CRT.ZMP"), packed);
+  EXPECT_TRUE(Read("CRT.ZMP") == packed);
   EXPECT_FALSE(Exists("CRT.___"));
 }
 
@@ -260,7 +260,7 @@ TEST_F(CompressedPacketTest, DamagedDataNeverTakesThePacketsPlace) {
   ASSERT_GE(recorder.messages.size(), 2u);
   EXPECT_EQ(recorder.messages.front().rfind(kPrefix, 0), 0u);
   EXPECT_EQ(recorder.messages.back(), std::string(kPrefix) + "Unable to create output file [fatal]");
-  EXPECT_EQ(Read("CRT.ZMP"), packed);
+  EXPECT_TRUE(Read("CRT.ZMP") == packed);
   EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
 }
 
@@ -302,7 +302,7 @@ TEST_F(CompressedPacketTest, WindowAndBarAreDrawnWhileCompressing) {
   Compress("CRT.ZMP", true);
   EXPECT_GE(calls, 2);
   EXPECT_NE(title_row.find(" Compress ZEMP File "), std::string::npos) << title_row;
-  EXPECT_NE(bar_row.find("▒"), std::string::npos) << bar_row;
+  EXPECT_NE(bar_row.find("█"), std::string::npos) << bar_row;
   EXPECT_EQ(console.Dump(), before);  // the window is gone again
 }
 

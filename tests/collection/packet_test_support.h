@@ -56,6 +56,21 @@ inline std::vector<std::string> MemberNamesOf(std::string_view archive) {
   return names;
 }
 
+// The only file lhasa extracted into a directory (it may lower-case MS-DOS names), as bytes.
+inline std::string OnlyFileIn(const std::string& host_dir) {
+  std::string content;
+  int count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(host_dir)) {
+    ++count;
+    std::FILE* f = std::fopen(e.path().c_str(), "rb");
+    if (f == nullptr) continue;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
+    std::fclose(f);
+  }
+  return count == 1 ? content : "<" + std::to_string(count) + " files>";
+}
+
 inline bool HaveLhasa() { return RunCommand("command -v lhasa").status == 0; }
 
 // The state of a packet file compared with its plain bytes: the same plain bytes, a compressed

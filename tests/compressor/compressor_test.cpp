@@ -91,8 +91,8 @@ TEST_F(CompressorTest, CompressesThePlainPacketOnlyAndCountsEveryFile) {
   clock_.on_ticks = nullptr;
 
   EXPECT_EQ(CrtState(), PacketState::kCompressed);
-  EXPECT_EQ(Read("ZEMP/DOS.ZMP"), dos_packed);
-  EXPECT_EQ(Read("ZEMP/GREPZEMP.ZMP"), grep);
+  EXPECT_TRUE(Read("ZEMP/DOS.ZMP") == dos_packed);
+  EXPECT_TRUE(Read("ZEMP/GREPZEMP.ZMP") == grep);
   EXPECT_EQ(Names("ZEMP"), (std::vector<std::string>{"CRT.ZMP", "DOS.ZMP", "GREPZEMP.ZMP"}));
   EXPECT_EQ(counters, (std::vector<std::string>{"1 of 3 CRT.ZMP      ", "2 of 3 DOS.ZMP      ",
                                                 "3 of 3 GREPZEMP.ZMP "}));
@@ -131,7 +131,7 @@ TEST_F(CompressorTest, SecondRunChangesNothing) {
   console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   ASSERT_EQ(RunCompressor(), 0);
-  EXPECT_EQ(Files(), after_first);
+  EXPECT_TRUE(Files() == after_first);
 }
 
 TEST_F(CompressorTest, EscapeInTheDialogChangesNothing) {
@@ -139,7 +139,7 @@ TEST_F(CompressorTest, EscapeInTheDialogChangesNothing) {
   console.PushPause();
   console.PushKey(kEscape);
   EXPECT_EQ(RunCompressor(), 0);
-  EXPECT_EQ(Files(), before);
+  EXPECT_TRUE(Files() == before);
   EXPECT_EQ(Compressor().item_counter, 0);
 }
 
@@ -151,7 +151,7 @@ TEST_F(CompressorTest, PathThatIsNoDirectoryChangesNothing) {
   console.PushKey(kEnter);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(Compressor().collection_dir, "C:\\NOWHERE");
-  EXPECT_EQ(Files(), before);
+  EXPECT_TRUE(Files() == before);
 }
 
 TEST_F(CompressorTest, EscapeBetweenFilesLeavesTheRestAsItWas) {
@@ -173,7 +173,7 @@ TEST_F(CompressorTest, EscapeBetweenFilesLeavesTheRestAsItWas) {
   ASSERT_TRUE(typed);
   EXPECT_NE(Read("ZEMP/BIOS.ZMP"), bios);  // compressed
   EXPECT_EQ(Compressor().item_counter, 1);
-  EXPECT_EQ(Read("ZEMP/CRT.ZMP"), crt);     // never reached
+  EXPECT_TRUE(Read("ZEMP/CRT.ZMP") == crt);     // never reached
 }
 
 TEST_F(CompressorTest, EmptyDirectoryRunsNoLoop) {
@@ -197,7 +197,7 @@ TEST_F(CompressorTest, CompressedPacketPassesLhasa) {
   EXPECT_EQ(t.status, 0) << t.output;
   const auto x = testing::RunCommand("cd '" + tmp.Host("OUT") + "' && lhasa xq ../ZEMP/CRT.ZMP");
   EXPECT_EQ(x.status, 0) << x.output;
-  EXPECT_EQ(Read("OUT/CRT.___"), crt);
+  EXPECT_TRUE(testing::OnlyFileIn(tmp.Host("OUT")) == crt);
 }
 
 TEST_F(CompressorTest, CountPacketsCountsEveryMatchingEntry) {

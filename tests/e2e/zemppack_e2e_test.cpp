@@ -105,7 +105,7 @@ TEST(ZemppackTerminal, EnterCompressesTheCollection) {
   EXPECT_EQ(CheckCompressedPacket(HostToDosPath(tmp.Host("ZEMP/CRT.ZMP")),
                                   HostToDosPath(tmp.Host("PLAIN.REF")), "CRT.___", header),
             0);
-  EXPECT_EQ(tmp.ReadFile("ZEMP/GREPZEMP.ZMP"), grep);
+  EXPECT_TRUE(tmp.ReadFile("ZEMP/GREPZEMP.ZMP") == grep);
   EXPECT_FALSE(tmp.Exists("ZEMP/CRT.___"));
 }
 
