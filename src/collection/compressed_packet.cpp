@@ -269,6 +269,8 @@ void CompressPacket(std::string& name, bool show_window) {
   window.Close();
 
   if (ok) ok = FinishArchive(work, source, temp, header);
+  // The copy goes before the switch, so that no run leaves one beside a compressed packet.
+  if (!source_is_temp) DosErase(temp);
   if (ok) {
     if (const int code = DosReplace(work, packet); code != 0) {
       ReportCode(code);
@@ -277,12 +279,10 @@ void CompressPacket(std::string& name, bool show_window) {
   }
   if (!ok) {
     DosErase(work);
-    if (!source_is_temp) DosErase(temp);
     return;
   }
   // The plain packet now lives inside the archive.
-  DosErase(temp);
-  if (!source_is_temp && !SameFile(source, packet)) DosErase(source);
+  if (source_is_temp || !SameFile(source, packet)) DosErase(source);
   name = packet;
 }
 

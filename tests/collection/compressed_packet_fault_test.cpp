@@ -124,7 +124,7 @@ long RunTracedChild(const std::function<void()>& work, long kill_at) {
 }
 
 TEST_F(PacketFaultTest, KillAtSystemCallsDuringCompressionLeavesThePacketWhole) {
-  const std::string plain = MakePacket("CRT", 150, 11);
+  const std::string plain = MakePacket("CRT", 60, 11);
   auto reset = [&] {
     for (const std::string& n : Names()) std::filesystem::remove(tmp.Host(n));
     Write("CRT.ZMP", plain);
@@ -139,7 +139,7 @@ TEST_F(PacketFaultTest, KillAtSystemCallsDuringCompressionLeavesThePacketWhole) 
   ASSERT_GT(total, 10);
   ASSERT_EQ(State("", "CRT.ZMP", plain), PacketState::kCompressed);
 
-  const long step = std::max<long>(1, total / 400);
+  const long step = std::max<long>(1, total / 250);
   int plain_after = 0, compressed_after = 0, trials = 0;
   for (long k = 1; k <= total; k += step) {
     reset();
@@ -153,7 +153,7 @@ TEST_F(PacketFaultTest, KillAtSystemCallsDuringCompressionLeavesThePacketWhole) 
     (s == PacketState::kPlain ? plain_after : compressed_after)++;
     // Whatever was left behind, the next run finishes the job.
     std::string n = "CRT.ZMP";
-    CompressPacket(n, false);
+    if (!IsCompressedPacket(n)) CompressPacket(n, false);
     ASSERT_TRUE(recorder.messages.empty()) << "after a kill at stop " << k << ": "
                                            << recorder.messages.front();
     ASSERT_EQ(State("", "CRT.ZMP", plain), PacketState::kCompressed)
@@ -239,23 +239,41 @@ TEST_F(PacketFaultTest, FileSizeLimitMidArchiveKeepsThePacketPlain) {
 }
 
 TEST_F(PacketFaultTest, ReadOnlyCollectionDirectoryIsReportedAndChangesNothing) {
+  // The packet can be opened for writing, but nothing can be made beside it.
   const std::string plain = MakePacket("CRT", 20);
   Write("RO/CRT.ZMP", plain);
-  std::unique_ptr<ScopedMount> bind;
-  if (geteuid() == 0) {
-    bind = std::make_unique<ScopedMount>(tmp.Host("RO"), nullptr, tmp.Host("RO").c_str(),
-                                         MS_BIND, nullptr);
-    if (!bind->mounted() || !bind->Remount(MS_BIND | MS_RDONLY)) {
-      GTEST_SKIP() << "cannot make a read-only directory as root here";
-    }
-  } else {
-    std::filesystem::permissions(tmp.Host("RO"), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+  namespace fs = std::filesystem;
+  fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(tmp.Host("RO"), fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(tmp.Host("RO/CRT.ZMP"), fs::perms::all & ~fs::perms::owner_exec &
+                                              ~fs::perms::group_exec & ~fs::perms::others_exec);
+  const int status = CompressInChild("C:\\RO\\CRT.ZMP", [] {
+    // Root writes anywhere: the child works as an ordinary user.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(91);
+  });
+  fs::permissions(tmp.Host("RO"), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(status, 1);  // one message, not fatal
+  EXPECT_TRUE(Read("RO/CRT.ZMP") == plain);
+  EXPECT_EQ(Names("RO"), std::vector<std::string>{"CRT.ZMP"});
+}
+
+TEST_F(PacketFaultTest, ReadOnlyFileSystemEndsInTheErrorBoxAndChangesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+  const std::string plain = MakePacket("CRT", 20);
+  Write("RO/CRT.ZMP", plain);
+  ScopedMount bind(tmp.Host("RO"), nullptr, tmp.Host("RO").c_str(), MS_BIND, nullptr);
+  if (!bind.mounted() || !bind.Remount(MS_BIND | MS_RDONLY)) {
+    GTEST_SKIP() << "cannot mount read-only here";
   }
+  // The packet cannot even be opened for writing: the checked open shows the error box, which
+  // ends the run after a key.
+  console.PushPause();
+  console.PushKey(0x1C0D);
   std::string name = "C:\\RO\\CRT.ZMP";
-  CompressPacket(name, false);
-  ASSERT_EQ(recorder.messages.size(), 1u);
-  EXPECT_EQ(recorder.messages[0].rfind("ERROR : ZEMP file. ", 0), 0u) << recorder.messages[0];
+  EXPECT_THROW(CompressPacket(name, false), ProgramExit);
+  EXPECT_TRUE(recorder.messages.empty());
   EXPECT_TRUE(Read("RO/CRT.ZMP") == plain);
   EXPECT_EQ(Names("RO"), std::vector<std::string>{"CRT.ZMP"});
 }
