@@ -212,7 +212,7 @@ TEST_F(CompressorTest, ElapsedTimeProgressShowsTimeAndBar) {
   StartModules();
   SetArchiveBarPosition(18, 10);
   EXPECT_TRUE(ElapsedTimeProgress(50, 100));
-  const std::string row = console.RowText(16);
+  const std::string row = console.RowBytes(16);
   EXPECT_EQ(row.substr(49, 15), "Elapsed Time : ");
   EXPECT_EQ(row[66], ':');
   EXPECT_NE(console.RowBytes(18).find('\xB1'), std::string::npos);
