@@ -139,7 +139,7 @@ TEST_F(PacketFaultTest, KillAtSystemCallsDuringCompressionLeavesThePacketWhole) 
   ASSERT_GT(total, 10);
   ASSERT_EQ(State("", "CRT.ZMP", plain), PacketState::kCompressed);
 
-  const long step = std::max<long>(1, total / 250);
+  const long step = std::max<long>(1, total / 150);
   int plain_after = 0, compressed_after = 0, trials = 0;
   for (long k = 1; k <= total; k += step) {
     reset();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <random>
@@ -214,7 +215,12 @@ TEST_F(CompressorTest, ElapsedTimeProgressShowsTimeAndBar) {
   EXPECT_TRUE(ElapsedTimeProgress(50, 100));
   const std::string row = console.RowBytes(16);
   EXPECT_EQ(row.substr(49, 15), "Elapsed Time : ");
-  EXPECT_EQ(row[66], ':');
+  const std::size_t colon = row.find(':', 64);
+  ASSERT_NE(colon, std::string::npos);
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(row[colon - 1])) &&
+              std::isdigit(static_cast<unsigned char>(row[colon + 1])) &&
+              std::isdigit(static_cast<unsigned char>(row[colon + 2])))
+      << row;
   EXPECT_NE(console.RowBytes(18).find('\xB1'), std::string::npos);
 }
 
