@@ -13,17 +13,21 @@ namespace {
 
 std::string CurrentDriveRoot() { return std::string{DosCurrentDrive(), ':', '\\'}; }
 
-// Lists start and every directory below it into dirs. Iterative, so deep trees cannot exhaust
-// the stack; the order of listing does not matter as the list is sorted afterwards.
-void ListTree(const std::string& start, std::vector<std::string>& dirs) {
+}  // namespace
+
+// Iterative, so deep trees cannot exhaust the stack; the order of listing does not matter as
+// callers sort the list.
+void ListDirTree(const std::string& start, std::vector<std::string>& dirs,
+                 const DirEntryVisitor& visit) {
   std::vector<std::string> pending{DosFullPath(AddBackslash(start))};
   dirs.push_back(pending.back());
   while (!pending.empty()) {
     const std::string dir = std::move(pending.back());
     pending.pop_back();
     DosSearch search;
-    for (int code = DosFindFirst(dir + "*.*", kAttrDirectory, search); code == kDosOk;
+    for (int code = DosFindFirst(dir + "*.*", kAttrAll, search); code == kDosOk;
          code = DosFindNext(search)) {
+      if (visit) visit(dir, search);
       if ((search.attr & kAttrDirectory) == 0 || search.name.starts_with('.') ||
           ContainsNoCase(kNoWalkMarker, search.name)) {
         continue;
@@ -36,14 +40,12 @@ void ListTree(const std::string& start, std::vector<std::string>& dirs) {
   }
 }
 
-}  // namespace
-
 void StartDirWalk(DirWalker& walker) {
   walker.dirs.clear();
   walker.next = 0;
   walker.count = 0;
-  if (!DirExists(walker.path)) walker.path = "\\";
-  ListTree(NormalizeDir(walker.path), walker.dirs);
+  if (!DirExists(walker.path)) walker.path.assign(1, '\\');  // the root
+  ListDirTree(NormalizeDir(walker.path), walker.dirs);
   std::sort(walker.dirs.begin(), walker.dirs.end());
   walker.count = static_cast<std::uint32_t>(walker.dirs.size());
   if (walker.dirs.empty()) {

@@ -6,8 +6,11 @@
 // entered.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/dos_search.h"
 
 namespace zemp {
 
@@ -26,6 +29,13 @@ struct DirWalker {
   // Number of directories found.
   std::uint32_t count = 0;
 };
+
+// Called for every entry (of any attribute) of every directory a tree listing reads.
+using DirEntryVisitor = std::function<void(const std::string& dir, const DosSearch& entry)>;
+// Appends start (a directory) and every directory below it that a walk enters to dirs, fully
+// qualified with final "\", unsorted; visit, when given, sees every entry read on the way.
+void ListDirTree(const std::string& start, std::vector<std::string>& dirs,
+                 const DirEntryVisitor& visit = {});
 
 // Lists the tree below walker.path and makes the first directory (the start itself) current.
 void StartDirWalk(DirWalker& walker);

@@ -42,20 +42,37 @@ std::string SearchPathList(std::string_view name) {
   return {};
 }
 
-// The first directory of the whole current drive, in byte order, holding name; empty when none.
+// The first directory of the whole current drive, in byte order, for which d + name exists;
+// empty when none.
 std::string SearchDrive(std::string_view name) {
-  DirWalker walker;
-  EndDirWalk(walker);
-  std::string found;
-  for (StartDirWalk(walker); !walker.path.empty(); NextDir(walker)) {
-    const std::string candidate = walker.path + std::string(name);
-    if (AnyEntryExists(candidate)) {
-      found = DosFullPath(candidate);
-      break;
+  const std::string root{DosCurrentDrive(), ':', '\\'};
+  std::vector<std::string> candidates;
+  if (name.find_first_of(":\\/") == std::string_view::npos) {
+    // A plain name or mask: one pass over the tree notes every directory with a matching entry,
+    // instead of searching each directory again after the walk.
+    std::vector<std::string> dirs;
+    ListDirTree(root, dirs, [&](const std::string& dir, const DosSearch& entry) {
+      if ((candidates.empty() || candidates.back() != dir) && DosNameMatches(name, entry.name)) {
+        candidates.push_back(dir);
+      }
+    });
+    std::sort(candidates.begin(), candidates.end());
+  } else {
+    DirWalker walker;
+    EndDirWalk(walker);
+    walker.path = root;
+    for (StartDirWalk(walker); !walker.path.empty(); NextDir(walker)) {
+      candidates.push_back(walker.path);
     }
+    EndDirWalk(walker);
   }
-  EndDirWalk(walker);
-  return found;
+  // The check by path settles it: it is what the caller will open (host names that differ only
+  // in case share one DOS path, which leads to one of them).
+  for (const std::string& dir : candidates) {
+    const std::string candidate = dir + std::string(name);
+    if (AnyEntryExists(candidate)) return DosFullPath(candidate);
+  }
+  return {};
 }
 
 }  // namespace

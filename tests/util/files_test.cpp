@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../platform/temp_dir.h"
-#include "platform/dos_path.h"
+#include "platform/dos_fs.h"
 #include "platform/process.h"
 
 namespace zemp {
@@ -106,6 +106,11 @@ TEST_F(FilesTest, EraseFile) {
   EXPECT_FALSE(EraseFile("C:\\SUB"));            // a directory
   EXPECT_TRUE(tmp.Exists("sub"));
   EXPECT_FALSE(EraseFile(""));
+  // A read-only file opens but is not erased.
+  tmp.WriteFile("sub/keep.txt", "x");
+  ASSERT_EQ(DosSetAttributes("C:\\SUB\\KEEP.TXT", kAttrReadOnly), 0);
+  EXPECT_FALSE(EraseFile("C:\\SUB\\KEEP.TXT"));
+  EXPECT_TRUE(tmp.Exists("sub/keep.txt"));
 }
 
 TEST_F(FilesTest, EraseFileThatCannotBeOpenedIsRefused) {
@@ -186,6 +191,26 @@ TEST_F(FilesTest, FindFileInTwoSubdirectoriesTakesThePathThatSortsFirst) {
   // A directory name that sorts before "\" comes first: C:\A-\ < C:\A\.
   tmp.WriteFile("a-/crt.zmp", "x");
   EXPECT_EQ(FindFile("CRT.ZMP"), "C:\\A-\\CRT.ZMP");
+}
+
+TEST_F(FilesTest, FindFileWithADirectoryInTheNameWalksTheDrive) {
+  tmp.WriteFile("x/sub/crt.zmp", "x");
+  tmp.WriteFile("y/sub/crt.zmp", "x");
+  tmp.MakeDir("work");
+  ChangeDir("work");
+  EXPECT_EQ(FindFile("SUB\\CRT.ZMP"), "C:\\X\\SUB\\CRT.ZMP");
+  EXPECT_EQ(FindFile("sub/*.zmp"), "C:\\X\\SUB\\*.ZMP");
+}
+
+TEST_F(FilesTest, FindFileGivesOnlyPathsThatLeadToTheFile) {
+  // "A" and "a" share the DOS path C:\A\, which leads to "A" (the exact-case match); the copy in
+  // "a" cannot be opened under that path, so the next directory's copy is the answer.
+  tmp.MakeDir("A");
+  tmp.WriteFile("a/crt.zmp", "x");
+  tmp.WriteFile("zzz/crt.zmp", "x");
+  tmp.MakeDir("work");
+  ChangeDir("work");
+  EXPECT_EQ(FindFile("CRT.ZMP"), "C:\\ZZZ\\CRT.ZMP");
 }
 
 TEST_F(FilesTest, FindFileOfMissingNameIsEmpty) {

@@ -73,6 +73,7 @@ TEST_F(PathsTest, NormalizeDirKeepsAnExistingDirectoryWithADot) {
   EXPECT_EQ(NormalizeDir("C:\\ZEMP.D\\CRT.ZMP"), "C:\\ZEMP.D\\");
   EXPECT_EQ(NormalizeDir("C:\\ZEMP.D\\*.*"), "C:\\ZEMP.D\\");
   EXPECT_EQ(NormalizeDir("C:\\NOPE.D"), "C:\\");
+  EXPECT_EQ(JoinPath("c:\\zemp.d", "CRT.ZMP"), "C:\\ZEMP.D\\CRT.ZMP");
 }
 
 TEST(PathTexts, SplitPath) {
