@@ -16,12 +16,11 @@
 #include "platform/dos_path.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
-#include "ui/drawing.h"
-#include "ui/keyboard.h"
 #include "ui/printer.h"
 #include "ui/prompts.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
+#include "ui/startup.h"
 #include "ui/windows.h"
 #include "util/files.h"
 #include "util/paths.h"
@@ -129,11 +128,7 @@ void CollectionExit() {
 }
 
 void StartProgramModules() {
-  InitScreen();
-  InitDrawing();
-  StartWindows();
-  InitKeyboard();
-  InitSound();
+  StartUserInterface();
   InitPrinter();
   InitColourScheme();
   StartErrorHandler();
