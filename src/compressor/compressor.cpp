@@ -83,7 +83,10 @@ void CompressCollection() {
                      55));
     WriteElapsedTime();
     ShowProgress(17, 10, 61, SchemeColour(5), s.item_counter, s.packet_count);
-    if (!IsCompressedPacket(s.current_file) && !ContainsNoCase("GREP", s.current_file)) {
+    // A directory named like a packet is counted but has nothing to compress.
+    const bool is_file = (search.attr & (kAttrDirectory | kAttrVolume)) == 0;
+    if (is_file && !IsCompressedPacket(s.current_file) &&
+        !ContainsNoCase("GREP", s.current_file)) {
       WriteElapsedTime();
       std::string name = s.current_file;
       CompressPacket(name, false);

@@ -188,6 +188,17 @@ TEST_F(CompressorTest, EmptyDirectoryRunsNoLoop) {
   EXPECT_TRUE(Names("EMPTY").empty());
 }
 
+TEST_F(CompressorTest, DirectoryNamedLikeAPacketIsCountedAndSkipped) {
+  tmp.MakeDir("ZEMP/OLD.ZMP");
+  console.PushPause();
+  console.PushKey(kEnter);
+  EXPECT_EQ(RunCompressor(), 0);
+  EXPECT_EQ(Compressor().packet_count, 4);
+  EXPECT_EQ(Compressor().item_counter, 4);
+  EXPECT_EQ(CrtState(), PacketState::kCompressed);
+  EXPECT_TRUE(Names("ZEMP/OLD.ZMP").empty());
+}
+
 TEST_F(CompressorTest, CompressedPacketPassesLhasa) {
   if (!testing::HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
   console.PushPause();  // keys typed once the program runs
