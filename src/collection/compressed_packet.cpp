@@ -35,6 +35,12 @@ PacketModule g;
 void ReportArchiveStatus(bool fatal = false) {
   ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(ArchiveStatus), fatal);
 }
+// Shows the archiver's status when the last operation failed; true when it did.
+bool ArchiveFailed() {
+  if (ArchiveStatus == 0) return false;
+  ReportArchiveStatus();
+  return true;
+}
 void ReportCode(int code) {
   ArchiveStatus = static_cast<std::uint16_t>(code);
   ReportArchiveStatus();
@@ -180,17 +186,11 @@ void DecompressPacket(std::string& name) {
     failed = true;
   }
   OpenArchive(full);
-  if (ArchiveStatus != 0) {
-    ReportArchiveStatus();
-    failed = true;
-  }
+  if (ArchiveFailed()) failed = true;
   const bool foreign = HasForeignMember(temp);
   if (dir_code == 0 && !foreign) {
     ExtractFiles("*.*");
-    if (ArchiveStatus != 0) {
-      ReportArchiveStatus();
-      failed = true;
-    }
+    if (ArchiveFailed()) failed = true;
   }
   ArchiveBar(100, 100);
   CloseArchive();
@@ -252,17 +252,12 @@ void CompressPacket(std::string& name, bool show_window) {
     }
   }
 
-  bool ok = true;
+  // After a failed CreateArchive no archive is touched.
   CreateArchive(work);
-  if (ArchiveStatus != 0) {
-    ReportArchiveStatus();
-    ok = false;
-  } else {
+  bool ok = !ArchiveFailed();
+  if (ok) {
     AddFiles(temp);
-    if (ArchiveStatus != 0) {
-      ReportArchiveStatus();
-      ok = false;
-    }
+    ok = !ArchiveFailed();
   }
   ArchiveBar(100, 100);
   CloseArchive();

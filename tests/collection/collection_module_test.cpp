@@ -10,6 +10,7 @@
 #include "packet/message_box.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
+#include "ui/printer.h"
 #include "ui/windows.h"
 
 namespace zemp {
@@ -157,6 +158,22 @@ TEST_F(CollectionModuleTest, OtherProgramsNeitherReadNorWriteSettings) {
   EXPECT_EQ(SchemeName(), "LIGHTGRAY");
   CollectionExit();
   EXPECT_EQ(Read("READER.INI"), "COLOR=RED\r\n");
+}
+
+TEST_F(CollectionModuleTest, PrinterSettingSelectsAPortTheHostHas) {
+  Write("READER.INI", "PRINTER=LPT2\r\n");
+  OverrideOwnHostPath(tmp.Host("READER/READER"));
+  OverrideEnvironment({{"LPT1", tmp.Host("P1")}, {"LPT2", tmp.Host("P2")}});
+  StartModules();
+  EXPECT_EQ(PrinterName(), "LPT2");
+  EXPECT_EQ(Settings().printer, "LPT2");
+  CollectionExit();
+
+  // With one port only, the setting falls back to the port in use.
+  OverrideEnvironment({{"LPT1", tmp.Host("P1")}});
+  StartModules();
+  EXPECT_EQ(PrinterName(), "LPT1");
+  EXPECT_EQ(Settings().printer, "LPT1");
 }
 
 TEST_F(CollectionModuleTest, MonochromeDisplayGetsTheMonochromeTable) {

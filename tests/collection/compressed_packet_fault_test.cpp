@@ -25,13 +25,6 @@ using testing::CollectionFixture;
 using testing::MakePacket;
 using testing::PacketState;
 
-std::string RandomBytes(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng());
-  return s;
-}
-
 class PacketFaultTest : public CollectionFixture {
  protected:
   void SetUp() override {
@@ -197,7 +190,7 @@ TEST_F(PacketFaultTest, FullDiskLeavesEveryPacketWhole) {
     for (bool random : {false, true}) {
       for (const std::string& n : Names("FULL")) std::filesystem::remove(tmp.Host("FULL/" + n));
       std::string plain = MakePacket("FULL", 0);
-      plain += random ? RandomBytes(kb * 1024, static_cast<unsigned>(kb))
+      plain += random ? testing::RandomBytes(kb * 1024, static_cast<unsigned>(kb))
                       : MakePacket("FULL", 10 * kb, static_cast<unsigned>(kb)).substr(0, kb * 1024);
       Write("FULL/X.ZMP", plain);
       recorder.messages.clear();
@@ -223,7 +216,7 @@ TEST_F(PacketFaultTest, FullDiskLeavesEveryPacketWhole) {
 TEST_F(PacketFaultTest, FileSizeLimitMidArchiveKeepsThePacketPlain) {
   // Random bytes are stored, so the archive is larger than the packet: a limit of the packet's
   // size lets the copy through and stops the archive; a smaller one stops the copy.
-  const std::string plain = MakePacket("RND", 0) + RandomBytes(20000, 3);
+  const std::string plain = MakePacket("RND", 0) + testing::RandomBytes(20000, 3);
   for (const rlim_t limit : {static_cast<rlim_t>(plain.size()), static_cast<rlim_t>(8192)}) {
     for (const std::string& n : Names()) std::filesystem::remove(tmp.Host(n));
     Write("RND.ZMP", plain);

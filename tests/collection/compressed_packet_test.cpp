@@ -20,13 +20,6 @@ using testing::PacketState;
 
 constexpr char kPrefix[] = "ERROR : ZEMP file. ";
 
-std::string RandomBytes(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng());
-  return s;
-}
-
 class CompressedPacketTest : public CollectionFixture {
  protected:
   void SetUp() override {
@@ -148,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"OneMessage", MakePacket("ONE", 1)},
                       RoundTripCase{"Large", MakePacket("BIG", 600, 3)},
                       // Random bytes after the header do not compress: stored as -lh0-.
-                      RoundTripCase{"Stored", MakePacket("RND", 0) + RandomBytes(9000, 5)}),
+                      RoundTripCase{"Stored",
+                                    MakePacket("RND", 0) + testing::RandomBytes(9000, 5)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CompressedPacketTest, FullPathsNameTheMemberWithItsDirectory) {
@@ -208,7 +202,7 @@ TEST_F(CompressedPacketTest, PlainPacketIsLeftAloneByDecompressAndExpand) {
 }
 
 TEST_F(CompressedPacketTest, ZipPacketCannotBeExpanded) {
-  const std::string zip = std::string("PK\x03\x04", 4) + RandomBytes(300, 9);
+  const std::string zip = std::string("PK\x03\x04", 4) + testing::RandomBytes(300, 9);
   Write("ZIP.ZMP", zip);
   std::string name = "ZIP.ZMP";
   EXPECT_THROW(ExpandPacket(name), ProgramExit);

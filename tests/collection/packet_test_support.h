@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@
 #include "platform/program_exit.h"
 
 namespace zemp::testing {
+
+// n bytes of noise, which do not compress.
+inline std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
 
 // Records every message; a fatal one ends the run as the real box does.
 class MessageRecorder {
