@@ -187,8 +187,9 @@ void DecompressPacket(std::string& name) {
   }
   OpenArchive(full);
   if (ArchiveFailed()) failed = true;
-  const bool foreign = HasForeignMember(temp);
-  if (dir_code == 0 && !foreign) {
+  if (HasForeignMember(temp)) {
+    failed = true;
+  } else if (dir_code == 0) {
     ExtractFiles("*.*");
     if (ArchiveFailed()) failed = true;
   }
@@ -197,9 +198,9 @@ void DecompressPacket(std::string& name) {
   window.Close();
   DosChangeDir(start_dir);
 
-  // A damaged or partial expansion never stands in for the packet.
+  // A damaged or partial expansion, or a file left from before, never stands in for the packet.
   if (failed) EraseFile(temp);
-  if (!FileExists(temp)) {
+  if (failed || !FileExists(temp)) {
     if (ArchiveStatus == 0) ArchiveStatus = kStatusCannotCreate;
     ReportArchiveStatus(true);
     return;

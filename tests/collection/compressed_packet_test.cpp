@@ -8,6 +8,7 @@
 #include "collection_fixture.h"
 #include "lzh/archive.h"
 #include "packet_test_support.h"
+#include "platform/dos_fs.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
 
@@ -256,6 +257,19 @@ TEST_F(CompressedPacketTest, DamagedDataNeverTakesThePacketsPlace) {
   EXPECT_EQ(recorder.messages.back(), std::string(kPrefix) + "Unable to create output file [fatal]");
   EXPECT_TRUE(Read("CRT.ZMP") == packed);
   EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
+}
+
+TEST_F(CompressedPacketTest, StaleReadOnlyExpansionIsNeverTakenForThePacket) {
+  const std::string plain = MakePacket("CRT", 20);
+  Write("CRT.ZMP", plain);
+  Compress("CRT.ZMP");
+  const std::string packed = Read("CRT.ZMP");
+  Write("CRT.___", "an old, different packet");
+  ASSERT_EQ(DosSetAttributes("CRT.___", kAttrReadOnly), 0);
+  std::string name = "CRT.ZMP";
+  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  EXPECT_EQ(recorder.messages.back(), std::string(kPrefix) + "Unable to create output file [fatal]");
+  EXPECT_TRUE(Read("CRT.ZMP") == packed);
 }
 
 TEST_F(CompressedPacketTest, LeftoversOfAKilledRunAreHarmless) {
