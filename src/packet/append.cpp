@@ -2,16 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "packet/check_value.h"
 #include "packet/message_box.h"
 #include "packet/text_blocks.h"
+#include "platform/dos_path.h"
 #include "util/files.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
 namespace zemp {
 namespace {
+
+// The packets met in this run (full paths), whose undo records have been looked for.
+std::unordered_set<std::string>& MetPackets() {
+  static std::unordered_set<std::string> met;
+  return met;
+}
 
 constexpr std::string_view kUndoMagic = "ZEMPUNDO";
 constexpr std::int64_t kRecordBytes = static_cast<std::int64_t>(kRecordSize);
@@ -181,6 +189,12 @@ PacketRecord AppendedMessageRecord(const MessageHeader& source, std::int32_t num
 
 std::string UndoRecordName(std::string_view path) { return std::string(path) + ".UNDO"; }
 
+void RecoverPacketOnce(std::string_view path) {
+  if (MetPackets().insert(DosFullPath(path)).second) RecoverPacket(path);
+}
+
+void ResetAppendState() { MetPackets().clear(); }
+
 bool RecoverPacket(std::string_view path) {
   const std::string undo_name = UndoRecordName(path);
   if (!FileExists(undo_name)) return false;
@@ -201,7 +215,7 @@ bool RecoverPacket(std::string_view path) {
 }
 
 void AppendMessage(std::string_view path, const MessageHeader& header, const TextBuffer& text) {
-  RecoverPacket(path);
+  RecoverPacketOnce(path);
 
   UndoRecord u;
   TopicHeader topic{"", 0};

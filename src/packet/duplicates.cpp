@@ -42,12 +42,26 @@ DuplicateState& State() {
   return state;
 }
 
-// Walks the message headers not read yet, exactly as a walk from record 2 would meet them.
+// Walks the message headers not read yet, exactly as a walk from record 2 would meet them. The
+// packet is read in runs of records rather than one header at a time, so the walk costs about one
+// sequential read of the part of the packet it covers.
 void CatchUp(TopicScan& scan, PacketFile& packet) {
   if (packet.bytes < scan.bytes_seen) scan = TopicScan{};  // not the packet read before
+  constexpr std::int32_t kRun = 512;
+  std::string run;
+  std::int64_t run_first = 0, run_count = 0;  // records held in run
   std::int64_t r = scan.next;
   while (r <= packet.records) {
-    const MessageHeader h = ReadMessageHeader(packet, static_cast<std::int32_t>(r), nullptr, true);
+    if (r >= run_first + run_count) {
+      run_first = r;
+      run_count = std::min<std::int64_t>(kRun, packet.records - r + 1);
+      run.clear();
+      ReadPacketRecords(packet, static_cast<std::int32_t>(run_first),
+                        static_cast<std::int32_t>(run_count), run);
+    }
+    PacketRecord record;
+    std::copy_n(run.data() + (r - run_first) * kRecordSize, kRecordSize, record.begin());
+    const MessageHeader h = ParseMessageHeader(record);
     if (IsValidMessage(h)) {
       scan.by_check.emplace(h.checkValue, StoredMessage{static_cast<std::int32_t>(r), h.blockCount});
     }
@@ -89,7 +103,7 @@ bool IsAlreadyPresent(std::string_view path) {
         break;
     }
   }
-  RecoverPacket(path);
+  RecoverPacketOnce(path);
   if (!FileExists(path)) return false;  // it was created by an append that did not finish
 
   PacketFile packet;
@@ -97,7 +111,9 @@ bool IsAlreadyPresent(std::string_view path) {
   if (packet.records < 1) return false;
   const PacketRecord first = ReadPacketRecord(packet, 1);
   if (!HasMakerWord(first)) return false;
-  state.title = " " + TrimBoth(RecordBytes(first).substr(kTitleOffset)) + " ";
+  state.title.assign(1, ' ');
+  state.title += TrimBoth(RecordBytes(first).substr(kTitleOffset));
+  state.title += ' ';
 
   TopicScan& scan = state.scans[DosFullPath(path)];
   CatchUp(scan, packet);

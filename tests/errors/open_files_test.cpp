@@ -18,7 +18,9 @@ class OpenFilesTest : public ErrorsTest {
   std::vector<std::string> MakeFiles(int n) {
     std::vector<std::string> names;
     for (int i = 0; i < n; ++i) {
-      const std::string file = "f" + std::to_string(i) + ".zmp";
+      std::string file = "f";  // appended step by step: GCC 12 warns wrongly on "f" + ...
+      file += std::to_string(i);
+      file += ".zmp";
       tmp.WriteFile(file, std::string(256, static_cast<char>('a' + i % 26)));
       names.push_back("C:\\" + file);
     }
@@ -195,6 +197,25 @@ TEST_F(OpenFilesTest, FailedCreateShowsTheBoxWithItsLabelAndLeavesTheTableAlone)
   EXPECT_EQ(OpenFileCount(), 1);
   EXPECT_FALSE(SpareEntryInUse());
   EXPECT_FALSE(f.IsOpen());
+}
+
+TEST_F(OpenFilesTest, OpensForReadingAndWritingUnlessTheModeIsChanged) {
+  tmp.WriteFile("ro.zmp", "data");
+  std::uint8_t attr = 0;
+  ASSERT_EQ(DosGetAttributes("C:\\RO.ZMP", attr), 0);
+  ASSERT_EQ(DosSetAttributes("C:\\RO.ZMP", attr | kAttrReadOnly), 0);
+  std::string rows;
+  con.PushAction([&] { rows = con.RowText(13) + con.RowText(14); });
+  con.PushKey(0x1C0D);
+  UntypedFile f;
+  EXPECT_EQ(ExitCodeOf([&] { OpenUntypefile("C:\\RO.ZMP", f, 1); }), 0);
+  EXPECT_NE(rows.find("5 - $0005"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("File access denied "), std::string::npos) << rows;
+  SetOpenFileMode(DosFile::Mode::kRead);
+  OpenUntypefile("C:\\RO.ZMP", f, 1);
+  EXPECT_TRUE(f.IsOpen());
+  std::uint32_t done = 0;
+  EXPECT_EQ(f.BlockWrite("x", 1, done), kDosAccessDenied);
 }
 
 TEST_F(OpenFilesTest, ShortHeapUsesTheSpareEntryOnlyWhenNoFileIsOpen) {
