@@ -25,7 +25,7 @@ struct StoredMessage {
 // The valid messages of a topic packet found so far, by stored check value, and where the walk
 // over its headers goes on when the packet has grown.
 struct TopicScan {
-  std::int64_t bytes_seen = 0;
+  std::int32_t records_seen = 0;
   std::int64_t next = 2;
   std::unordered_multimap<std::uint32_t, StoredMessage> by_check;
 };
@@ -46,7 +46,7 @@ DuplicateState& State() {
 // packet is read in runs of records rather than one header at a time, so the walk costs about one
 // sequential read of the part of the packet it covers.
 void CatchUp(TopicScan& scan, PacketFile& packet) {
-  if (packet.bytes < scan.bytes_seen) scan = TopicScan{};  // not the packet read before
+  if (packet.records < scan.records_seen) scan = TopicScan{};  // not the packet read before
   constexpr std::int32_t kRun = 512;
   std::string run;
   std::int64_t run_first = 0, run_count = 0;  // records held in run
@@ -68,7 +68,7 @@ void CatchUp(TopicScan& scan, PacketFile& packet) {
     r += std::max<std::int32_t>(1, h.blockCount);
   }
   scan.next = r;
-  scan.bytes_seen = packet.bytes;
+  scan.records_seen = packet.records;
 }
 
 bool StoredTextEquals(PacketFile& packet, const StoredMessage& m, std::string_view text) {
@@ -83,6 +83,25 @@ bool HoldsText(const TopicScan& scan, PacketFile& packet, std::uint32_t check_va
   return std::any_of(begin, end, [&](const auto& entry) {
     return StoredTextEquals(packet, entry.second, text);
   });
+}
+
+// Steps 4 on of the test on the open packet: its header record, the walk, the candidates.
+bool HoldsLoadedText(DuplicateState& state, std::string_view path, PacketFile& packet) {
+  if (packet.records < 1) return false;
+  const PacketRecord first = ReadPacketRecord(packet, 1);
+  if (!HasMakerWord(first)) return false;
+  state.title.assign(1, ' ');
+  state.title += TrimBoth(RecordBytes(first).substr(kTitleOffset));
+  state.title += ' ';
+
+  TopicScan& scan = state.scans[DosFullPath(path)];
+  CatchUp(scan, packet);
+
+  const std::string& text = LoadedText().bytes;
+  const std::uint32_t stored = StoredTextCheckValue(text);
+  const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
+  return HoldsText(scan, packet, loaded, text) ||
+         (stored != loaded && HoldsText(scan, packet, stored, text));
 }
 
 }  // namespace
@@ -108,21 +127,9 @@ bool IsAlreadyPresent(std::string_view path) {
 
   PacketFile packet;
   OpenPacketFile(path, packet);
-  if (packet.records < 1) return false;
-  const PacketRecord first = ReadPacketRecord(packet, 1);
-  if (!HasMakerWord(first)) return false;
-  state.title.assign(1, ' ');
-  state.title += TrimBoth(RecordBytes(first).substr(kTitleOffset));
-  state.title += ' ';
-
-  TopicScan& scan = state.scans[DosFullPath(path)];
-  CatchUp(scan, packet);
-
-  const std::string& text = LoadedText().bytes;
-  const std::uint32_t stored = StoredTextCheckValue(text);
-  const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
-  return HoldsText(scan, packet, loaded, text) ||
-         (stored != loaded && HoldsText(scan, packet, stored, text));
+  const bool present = HoldsLoadedText(state, path, packet);
+  ClosePacketFile(packet);
+  return present;
 }
 
 const std::string& TopicTitle() { return State().title; }

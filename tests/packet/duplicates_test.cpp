@@ -80,6 +80,7 @@ TEST_F(DuplicateTest, SecondRunAddsNothing) {
   dir_.WriteFile("DOS.ZMP", PacketBytes("Dos", {}));
   Work(messages);
   EXPECT_EQ(Merge(), 14);
+  EXPECT_EQ(OpenFileNames(), "ZEMP9408.DDD");  // topic packets are closed after each step
   const std::string crt = dir_.ReadFile("CRT.ZMP"), dos = dir_.ReadFile("DOS.ZMP");
   EXPECT_EQ(dos.substr(49, 5), "00004");
   EXPECT_EQ(crt.substr(49, 5), "00010");
