@@ -49,5 +49,10 @@ std::string UndoRecordName(std::string_view path);
 // Puts back a packet whose append was interrupted, when its undo record is there and fits it;
 // erases the undo record. True when the packet was put back.
 bool RecoverPacket(std::string_view path);
+// RecoverPacket the first time a packet is met in this run; later calls do nothing (an undo record
+// is left behind only by a run that did not finish).
+void RecoverPacketOnce(std::string_view path);
+// Start-up: forgets which packets were met.
+void ResetAppendState();
 
 }  // namespace zemp

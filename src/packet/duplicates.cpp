@@ -25,7 +25,7 @@ struct StoredMessage {
 // The valid messages of a topic packet found so far, by stored check value, and where the walk
 // over its headers goes on when the packet has grown.
 struct TopicScan {
-  std::int64_t bytes_seen = 0;
+  std::int32_t records_seen = 0;
   std::int64_t next = 2;
   std::unordered_multimap<std::uint32_t, StoredMessage> by_check;
 };
@@ -42,19 +42,33 @@ DuplicateState& State() {
   return state;
 }
 
-// Walks the message headers not read yet, exactly as a walk from record 2 would meet them.
+// Walks the message headers not read yet, exactly as a walk from record 2 would meet them. The
+// packet is read in runs of records rather than one header at a time, so the walk costs about one
+// sequential read of the part of the packet it covers.
 void CatchUp(TopicScan& scan, PacketFile& packet) {
-  if (packet.bytes < scan.bytes_seen) scan = TopicScan{};  // not the packet read before
+  if (packet.records < scan.records_seen) scan = TopicScan{};  // not the packet read before
+  constexpr std::int32_t kRun = 512;
+  std::string run;
+  std::int64_t run_first = 0, run_count = 0;  // records held in run
   std::int64_t r = scan.next;
   while (r <= packet.records) {
-    const MessageHeader h = ReadMessageHeader(packet, static_cast<std::int32_t>(r), nullptr, true);
+    if (r >= run_first + run_count) {
+      run_first = r;
+      run_count = std::min<std::int64_t>(kRun, packet.records - r + 1);
+      run.clear();
+      ReadPacketRecords(packet, static_cast<std::int32_t>(run_first),
+                        static_cast<std::int32_t>(run_count), run);
+    }
+    PacketRecord record;
+    std::copy_n(run.data() + (r - run_first) * kRecordSize, kRecordSize, record.begin());
+    const MessageHeader h = ParseMessageHeader(record);
     if (IsValidMessage(h)) {
       scan.by_check.emplace(h.checkValue, StoredMessage{static_cast<std::int32_t>(r), h.blockCount});
     }
     r += std::max<std::int32_t>(1, h.blockCount);
   }
   scan.next = r;
-  scan.bytes_seen = packet.bytes;
+  scan.records_seen = packet.records;
 }
 
 bool StoredTextEquals(PacketFile& packet, const StoredMessage& m, std::string_view text) {
@@ -69,6 +83,25 @@ bool HoldsText(const TopicScan& scan, PacketFile& packet, std::uint32_t check_va
   return std::any_of(begin, end, [&](const auto& entry) {
     return StoredTextEquals(packet, entry.second, text);
   });
+}
+
+// Steps 4 on of the test on the open packet: its header record, the walk, the candidates.
+bool HoldsLoadedText(DuplicateState& state, std::string_view path, PacketFile& packet) {
+  if (packet.records < 1) return false;
+  const PacketRecord first = ReadPacketRecord(packet, 1);
+  if (!HasMakerWord(first)) return false;
+  state.title.assign(1, ' ');
+  state.title += TrimBoth(RecordBytes(first).substr(kTitleOffset));
+  state.title += ' ';
+
+  TopicScan& scan = state.scans[DosFullPath(path)];
+  CatchUp(scan, packet);
+
+  const std::string& text = LoadedText().bytes;
+  const std::uint32_t stored = StoredTextCheckValue(text);
+  const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
+  return HoldsText(scan, packet, loaded, text) ||
+         (stored != loaded && HoldsText(scan, packet, stored, text));
 }
 
 }  // namespace
@@ -89,24 +122,14 @@ bool IsAlreadyPresent(std::string_view path) {
         break;
     }
   }
-  RecoverPacket(path);
+  RecoverPacketOnce(path);
   if (!FileExists(path)) return false;  // it was created by an append that did not finish
 
   PacketFile packet;
   OpenPacketFile(path, packet);
-  if (packet.records < 1) return false;
-  const PacketRecord first = ReadPacketRecord(packet, 1);
-  if (!HasMakerWord(first)) return false;
-  state.title = " " + TrimBoth(RecordBytes(first).substr(kTitleOffset)) + " ";
-
-  TopicScan& scan = state.scans[DosFullPath(path)];
-  CatchUp(scan, packet);
-
-  const std::string& text = LoadedText().bytes;
-  const std::uint32_t stored = StoredTextCheckValue(text);
-  const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
-  return HoldsText(scan, packet, loaded, text) ||
-         (stored != loaded && HoldsText(scan, packet, stored, text));
+  const bool present = HoldsLoadedText(state, path, packet);
+  ClosePacketFile(packet);
+  return present;
 }
 
 const std::string& TopicTitle() { return State().title; }

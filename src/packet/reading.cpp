@@ -78,7 +78,7 @@ std::string FormatIndexLine(const MessageHeader& header) {
 void BuildMessageIndex(std::string_view path, const ReadingStatusHooks& hooks) {
   ReadingState& state = State();
   state.work_name = path;
-  OpenPacketFile(path, state.work, true);
+  OpenPacketFile(path, state.work);
   if (hooks.show) hooks.show("Reading " + std::string(path) + " ..");
   ReadMessageHeader(1);
 

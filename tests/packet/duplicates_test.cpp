@@ -48,6 +48,11 @@ class DuplicateTest : public testing::PacketTest {
     }
     return appended;
   }
+  // What a new run of the installer starts with (the message box handler stays).
+  void NewRun() {
+    ResetDuplicateCheck();
+    ResetAppendState();
+  }
   // Loads the work packet's n-th message (in index order).
   void Load(std::size_t n) {
     const IndexEntry& e = CurrentMessageIndex().at(n);
@@ -75,11 +80,12 @@ TEST_F(DuplicateTest, SecondRunAddsNothing) {
   dir_.WriteFile("DOS.ZMP", PacketBytes("Dos", {}));
   Work(messages);
   EXPECT_EQ(Merge(), 14);
+  EXPECT_EQ(OpenFileNames(), "ZEMP9408.DDD");  // topic packets are closed after each step
   const std::string crt = dir_.ReadFile("CRT.ZMP"), dos = dir_.ReadFile("DOS.ZMP");
   EXPECT_EQ(dos.substr(49, 5), "00004");
   EXPECT_EQ(crt.substr(49, 5), "00010");
 
-  ResetDuplicateCheck();  // a second run of the installer
+  NewRun();
   Work(messages);
   EXPECT_EQ(Merge(), 0);
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), crt);
@@ -95,7 +101,7 @@ TEST_F(DuplicateTest, MessageWithTabInLastBlockIsNotAppendedAgain) {
   Load(0);
   EXPECT_NE(StoredTextCheckValue(LoadedText().bytes), CurrentTextCheckValue());
   EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
-  ResetDuplicateCheck();
+  NewRun();
   EXPECT_EQ(Merge(), 0);
 }
 
@@ -221,6 +227,7 @@ TEST_F(DuplicateTest, InterruptedAppendIsPutBackBeforeTheTest) {
                         }});
   EXPECT_THROW(AppendMessage("CRT.ZMP", ReadMessageHeader(2), LoadedText()), ProgramExit);
   SetPacketWriteFaults({});
+  NewRun();
   EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), before);
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));

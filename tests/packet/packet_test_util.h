@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
+#include "errors/open_files.h"
 #include "packet/check_value.h"
 #include "packet/message_box.h"
 #include "packet/records.h"
@@ -87,12 +88,16 @@ class PacketTest : public ::testing::Test {
   };
 
   PacketTest() {
+    StartOpenFiles();
     ResetPacketStore();
     SetMessageBoxHandler([this](std::string_view text, bool fatal) {
       reports_.push_back({std::string(text), fatal});
     });
   }
-  ~PacketTest() override { ResetPacketStore(); }
+  ~PacketTest() override {
+    ResetPacketStore();
+    StartOpenFiles();  // closes what a test left open, before its directory goes
+  }
 
   // Runs f, which must end the run with a fatal message box; returns its text.
   template <typename F>
