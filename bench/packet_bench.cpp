@@ -78,10 +78,10 @@ std::string MessageBytes(const std::string& text, std::int32_t number, const std
 // A collection and an update, generated once per scale in a temporary directory, which is the
 // working directory while the benchmarks run.
 struct Setup {
-  std::string dir;                       // host directory
-  std::vector<std::string> packets;      // DOS paths of the topic packets
+  std::string dir;                   // host directory
+  std::vector<std::string> packets;  // DOS paths of the topic packets
   std::vector<std::string> host_packets;
-  std::vector<std::string> heads;        // each packet's first record, to put back
+  std::vector<std::string> heads;  // each packet's first record, to put back
   std::vector<off_t> sizes;
   std::int64_t bytes = 0;
 
@@ -96,7 +96,8 @@ struct Setup {
     for (int t = 0; t < kTopics; ++t) {
       std::string packet(RecordBytes(FormatPacketHeader(per_topic, "Topic " + std::to_string(t))));
       for (int m = 0; m < per_topic; ++m) {
-        texts[t].push_back(RandomText(rng, "Topic " + std::to_string(t) + " snippet " + std::to_string(m)));
+        texts[t].push_back(
+            RandomText(rng, "Topic " + std::to_string(t) + " snippet " + std::to_string(m)));
         packet += MessageBytes(texts[t].back(), m + 1, "ZEMP9400");
       }
       const std::string host = dir + "/COLL/" + TopicName(t);
@@ -127,7 +128,8 @@ struct Setup {
     for (std::size_t i = 0; i < host_packets.size(); ++i) {
       const int fd = open(host_packets[i].c_str(), O_WRONLY);
       if (fd < 0 || ftruncate(fd, sizes[i]) != 0 ||
-          pwrite(fd, heads[i].data(), heads[i].size(), 0) != static_cast<ssize_t>(heads[i].size())) {
+          pwrite(fd, heads[i].data(), heads[i].size(), 0) !=
+              static_cast<ssize_t>(heads[i].size())) {
         std::abort();
       }
       close(fd);
@@ -156,7 +158,8 @@ bool PresentByRescan(const std::string& path) {
     const MessageHeader h = ReadMessageHeader(packet, r, nullptr, true);
     if (IsValidMessage(h) && (h.checkValue == CurrentTextCheckValue() || h.checkValue == stored)) {
       std::string blocks;
-      if (ReadPacketRecords(packet, r + 1, h.blockCount - 1, blocks) && DecodeText(blocks) == text) {
+      if (ReadPacketRecords(packet, r + 1, h.blockCount - 1, blocks) &&
+          DecodeText(blocks) == text) {
         return true;
       }
     }

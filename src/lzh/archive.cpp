@@ -105,6 +105,7 @@ class Update {
 };
 
 // The member name for a file: its path, or its bare name when the path does not fit in 79.
+// A bare name longer than that cannot be stored: AddFiles refuses it with 9963.
 std::string MemberName(const std::string& path) {
   if (path.size() <= kMaxMemberName) return path;
   return JustFileName(path);
@@ -305,7 +306,12 @@ void AddFiles(std::string_view mask) {
   for (const MaskEntry& f : files) {
     const std::string path = MaskEntryPath(f);
     if (update.IsTempFile(DosFullPath(path))) continue;
-    AddMember(s, *work, path, MemberName(path));
+    const std::string member = MemberName(path);
+    if (member.size() > kMaxMemberName) {  // a header cannot hold the name, and it is never cut
+      SetStatus(kStatusCannotCreate);
+      return update.Undo();
+    }
+    AddMember(s, *work, path, member);
     if (ArchiveStatus != 0) return update.Undo();
   }
   update.Finish();

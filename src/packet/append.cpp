@@ -24,7 +24,6 @@ std::unordered_set<std::string>& MetPackets() {
 constexpr std::string_view kUndoMagic = "ZEMPUNDO";
 constexpr std::int64_t kRecordBytes = static_cast<std::int64_t>(kRecordSize);
 
-
 // What the undo record holds: enough to put the packet back byte for byte, and the header
 // records the append writes, to tell a packet interrupted by us from one changed since.
 struct UndoRecord {
@@ -42,7 +41,9 @@ void PutNumber(std::string& out, std::uint64_t v, int bytes) {
 
 std::uint64_t TakeNumber(std::string_view& in, int bytes) {
   std::uint64_t v = 0;
-  for (int k = 0; k < bytes; ++k) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[k])) << (8 * k);
+  for (int k = 0; k < bytes; ++k) {
+    v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[k])) << (8 * k);
+  }
   in.remove_prefix(bytes);
   return v;
 }
@@ -170,7 +171,8 @@ int WriteUndo(std::string_view undo_name, const UndoRecord& u) {
 [[noreturn]] void ReportWriteFailure(std::string_view path, int code, bool restored) {
   std::string text = "ERROR : Writing ";
   text += NameExtPart(path);
-  text += code == kDosDiskWriteError ? " : Disk Full." : " : DOS Error " + std::to_string(code) + '.';
+  text +=
+      code == kDosDiskWriteError ? " : Disk Full." : " : DOS Error " + std::to_string(code) + '.';
   text += restored ? " File Unchanged" : " File Restored At Next Run";
   ShowFatalMessage(text);
 }
@@ -251,8 +253,9 @@ void AppendMessage(std::string_view path, const MessageHeader& header, const Tex
   const std::int32_t number = topic.count + 1;
   const std::vector<PacketRecord> blocks = EncodeText(text.bytes);
   const std::uint32_t check_value = TextCheckValue(RecordBytes(blocks.back()));
-  std::string message(RecordBytes(AppendedMessageRecord(
-      header, number, NameExtPart(path), static_cast<std::int32_t>(blocks.size()) + 1, check_value)));
+  std::string message(RecordBytes(
+      AppendedMessageRecord(header, number, NameExtPart(path),
+                            static_cast<std::int32_t>(blocks.size()) + 1, check_value)));
   for (const PacketRecord& block : blocks) message += RecordBytes(block);
   u.first_header = FormatPacketHeader(topic.count, topic.title);
   u.final_header = FormatPacketHeader(number, topic.title);

@@ -7,8 +7,8 @@
 // packet header record, the message, and the packet header record with the raised count; at the
 // end the undo record is erased. A failed write puts the packet back from the undo record at once
 // and reports; a kill leaves the undo record behind, and the next IsAlreadyPresent or
-// AppendMessage on that packet (or RecoverPacket) puts the packet back first. An undo record that is
-// incomplete, or that no longer fits the packet (changed since by something else), is dropped
+// AppendMessage on that packet (or RecoverPacket) puts the packet back first. An undo record that
+// is incomplete, or that no longer fits the packet (changed since by something else), is dropped
 // without touching the packet.
 #include <cstdint>
 #include <string>

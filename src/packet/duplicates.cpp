@@ -63,7 +63,8 @@ void CatchUp(TopicScan& scan, PacketFile& packet) {
     std::copy_n(run.data() + (r - run_first) * kRecordSize, kRecordSize, record.begin());
     const MessageHeader h = ParseMessageHeader(record);
     if (IsValidMessage(h)) {
-      scan.by_check.emplace(h.checkValue, StoredMessage{static_cast<std::int32_t>(r), h.blockCount});
+      scan.by_check.emplace(h.checkValue,
+                            StoredMessage{static_cast<std::int32_t>(r), h.blockCount});
     }
     r += std::max<std::int32_t>(1, h.blockCount);
   }
@@ -80,9 +81,8 @@ bool StoredTextEquals(PacketFile& packet, const StoredMessage& m, std::string_vi
 bool HoldsText(const TopicScan& scan, PacketFile& packet, std::uint32_t check_value,
                std::string_view text) {
   const auto [begin, end] = scan.by_check.equal_range(check_value);
-  return std::any_of(begin, end, [&](const auto& entry) {
-    return StoredTextEquals(packet, entry.second, text);
-  });
+  return std::any_of(
+      begin, end, [&](const auto& entry) { return StoredTextEquals(packet, entry.second, text); });
 }
 
 // Steps 4 on of the test on the open packet: its header record, the walk, the candidates.

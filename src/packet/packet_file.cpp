@@ -58,7 +58,8 @@ bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t coun
   out.resize(start + static_cast<std::size_t>(count) * kRecordSize);
   std::uint32_t done = 0;
   int code = packet.file.Seek(first - 1);
-  if (code == 0) code = packet.file.BlockRead(out.data() + start, static_cast<std::uint32_t>(count), done);
+  if (code == 0)
+    code = packet.file.BlockRead(out.data() + start, static_cast<std::uint32_t>(count), done);
   if (code != 0 || done < static_cast<std::uint32_t>(count)) {
     ShowFatalMessage("ERROR : Reading " + packet.path);
   }
@@ -81,7 +82,8 @@ int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view 
   std::uint32_t done = 0;
   int code = packet.file.Seek(first - 1);
   if (code == 0) code = packet.file.BlockWrite(bytes.data(), allowed, done);
-  packet.records = std::max<std::int32_t>(packet.records, first - 1 + static_cast<std::int32_t>(done));
+  packet.records =
+      std::max<std::int32_t>(packet.records, first - 1 + static_cast<std::int32_t>(done));
   AfterChange();
   if (code == 0 && done < count) code = RecordDosError(kDosDiskWriteError);
   return code;

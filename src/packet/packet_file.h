@@ -16,7 +16,7 @@
 namespace zemp {
 
 struct PacketFile {
-  std::string path;          // as opened
+  std::string path;  // as opened
   UntypedFile file;
   std::int32_t records = 0;  // whole records (kept current by WritePacketRecords)
 };
@@ -33,7 +33,8 @@ void ClosePacketFile(PacketFile& packet);
 PacketRecord ReadPacketRecord(PacketFile& packet, std::int32_t n);
 // count records from record first on, appended to out; false (nothing read) when they do not all
 // lie within the file. A failing read is reported ("ERROR : Reading <path>", fatal).
-bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t count, std::string& out);
+bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t count,
+                       std::string& out);
 
 // Writes whole records (bytes.size() a multiple of 128) from record first on: 0, or the DOS code
 // of the failure (101 for a short write).

@@ -115,7 +115,8 @@ void LoadMessageText(std::int32_t a, std::int32_t b) {
   state.text.bytes = DecodeText(blocks);
   state.text_has_blocks = b > 1;
   if (b > 1) {
-    state.check_value = TextCheckValue(std::string_view(blocks).substr(blocks.size() - kRecordSize));
+    state.check_value =
+        TextCheckValue(std::string_view(blocks).substr(blocks.size() - kRecordSize));
   }
 }
 

@@ -160,6 +160,48 @@ TEST_F(PacketFaultTest, KillAtSystemCallsDuringCompressionLeavesThePacketWhole) 
   EXPECT_GT(compressed_after, 0);
 }
 
+TEST_F(PacketFaultTest, KillAtSystemCallsDuringExpansionLeavesThePacketWhole) {
+  const std::string plain = MakePacket("DOS", 60, 12);
+  Write("DOS.ZMP", plain);
+  {
+    std::string n = "DOS.ZMP";
+    CompressPacket(n, false);
+  }
+  const std::string packed = Read("DOS.ZMP");
+  auto reset = [&] {
+    for (const std::string& n : Names()) std::filesystem::remove(tmp.Host(n));
+    Write("DOS.ZMP", packed);
+  };
+  auto work = [] {
+    std::string n = "DOS.ZMP";
+    ExpandPacket(n);
+  };
+  reset();
+  const long total = RunTracedChild(work, 0);
+  if (total < 0) GTEST_SKIP() << "processes cannot be traced here";
+  ASSERT_TRUE(Read("DOS.ZMP") == plain);
+
+  const long step = std::max<long>(1, total / 100);
+  int plain_after = 0, compressed_after = 0;
+  for (long k = 1; k <= total; k += step) {
+    reset();
+    RunTracedChild(work, k);
+    const std::string after = Read("DOS.ZMP");
+    ASSERT_TRUE(after == plain || after == packed) << "killed at stop " << k << " of " << total
+                                                   << "; " << Listing();
+    (after == plain ? plain_after : compressed_after)++;
+    // The next expansion finishes the job.
+    std::string n = "DOS.ZMP";
+    ExpandPacket(n);
+    ASSERT_TRUE(recorder.messages.empty()) << "after a kill at stop " << k;
+    ASSERT_TRUE(Read("DOS.ZMP") == plain) << "rerun after stop " << k;
+  }
+  std::cout << "[ trials ] expansion killed at " << plain_after + compressed_after << " of "
+            << total << " stops: " << compressed_after << " left it compressed, " << plain_after
+            << " plain, none lost\n";
+  EXPECT_GT(compressed_after, 0);
+}
+
 // A small file system of its own, mounted over a directory of the test (root only).
 class ScopedMount {
  public:
@@ -211,6 +253,29 @@ TEST_F(PacketFaultTest, FullDiskLeavesEveryPacketWhole) {
   }
   EXPECT_GT(failed, 0);
   EXPECT_GT(done, 0);
+}
+
+TEST_F(PacketFaultTest, NoRoomToExpandEndsTheRunAndKeepsTheCompressedPacket) {
+  tmp.MakeDir("FULL");
+  ScopedMount fs(tmp.Host("FULL"), "tmpfs", "zemp_full", 0, "size=64k");
+  if (!fs.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  const std::string plain = MakePacket("BIG", 150, 5);  // more than 64 KB when plain
+  ASSERT_GT(plain.size(), 64u * 1024);
+  // Compressed outside, then put into the small file system.
+  Write("BIG.ZMP", plain);
+  std::string n = "BIG.ZMP";
+  CompressPacket(n, false);
+  ASSERT_TRUE(recorder.messages.empty());
+  const std::string packed = Read("BIG.ZMP");
+  ASSERT_LT(packed.size(), 48u * 1024);
+  Write("FULL/BIG.ZMP", packed);
+  std::string name = "C:\\FULL\\BIG.ZMP";
+  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  ASSERT_FALSE(recorder.messages.empty());
+  EXPECT_EQ(recorder.messages.front(), "ERROR : ZEMP file. Disk is full");
+  EXPECT_EQ(recorder.messages.back(), "ERROR : ZEMP file. Unable to create output file [fatal]");
+  EXPECT_TRUE(Read("FULL/BIG.ZMP") == packed);
+  EXPECT_EQ(Names("FULL"), std::vector<std::string>{"BIG.ZMP"});
 }
 
 TEST_F(PacketFaultTest, FileSizeLimitMidArchiveKeepsThePacketPlain) {

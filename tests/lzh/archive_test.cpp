@@ -182,6 +182,16 @@ TEST_F(ArchiveTest, LongDirectoryIsDroppedFromTheMemberName) {
   EXPECT_EQ(m[0].header.name, "FILE.TXT");
 }
 
+TEST_F(ArchiveTest, NameTooLongForAHeaderIsRefusedNotCut) {
+  const std::string name = std::string(80, 'n') + ".txt";
+  tmp.WriteFile(name, "x");
+  CreateArchive("N.LZH");
+  AddFiles(name);
+  EXPECT_EQ(ArchiveStatus, kStatusCannotCreate);
+  EXPECT_EQ(tmp.ReadFile("N.LZH"), "");
+  EXPECT_FALSE(tmp.Exists("N.)2("));
+}
+
 TEST_F(ArchiveTest, CreateArchiveNamesAndRefusesExistingFiles) {
   CreateArchive("NEW");
   EXPECT_EQ(ArchiveStatus, 0);

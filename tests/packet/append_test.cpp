@@ -25,7 +25,9 @@ using testing::PacketBytes;
 using testing::StoredBlocks;
 using testing::TestMessage;
 
-std::string Padded(const std::string& s, std::size_t w) { return s + std::string(w - s.size(), ' '); }
+std::string Padded(const std::string& s, std::size_t w) {
+  return s + std::string(w - s.size(), ' ');
+}
 
 class AppendTest : public testing::PacketTest {
  protected:
@@ -195,7 +197,11 @@ TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
     Reset();
     const std::optional<std::string> before = Content(path);
     int writes = 0;
-    SetPacketWriteFaults({[&](std::size_t n) { ++writes; return n; }, {}});
+    SetPacketWriteFaults({[&](std::size_t n) {
+                            ++writes;
+                            return n;
+                          },
+                          {}});
     Append(2, path);
     SetPacketWriteFaults({});
     ASSERT_EQ(writes, 4);  // undo record, header, message, header
@@ -204,10 +210,8 @@ TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
         SCOPED_TRACE(path + " write " + std::to_string(k) + (nothing_written ? " none" : " half"));
         Reset();
         int seen = 0;
-        SetPacketWriteFaults({[&](std::size_t n) {
-                                return ++seen == k ? (nothing_written ? 0 : n / 2) : n;
-                              },
-                              {}});
+        SetPacketWriteFaults(
+            {[&](std::size_t n) { return ++seen == k ? (nothing_written ? 0 : n / 2) : n; }, {}});
         const std::string text = FatalTextOf([&] { Append(2, path); });
         SetPacketWriteFaults({});
         EXPECT_EQ(text, "ERROR : Writing " + path + " : Disk Full. File Unchanged");
@@ -235,7 +239,8 @@ TEST_F(AppendFaultTest, FailedRollBackIsFinishedAtTheNextOpen) {
 TEST_F(AppendFaultTest, UndoRecordThatDoesNotFitIsDroppedWithoutTouchingThePacket) {
   Reset();
   SetPacketWriteFaults({{}, [&] {
-                          if (dir_.Exists("CRT.ZMP.UNDO") && dir_.ReadFile("CRT.ZMP").size() > kExisting.size())
+                          if (dir_.Exists("CRT.ZMP.UNDO") &&
+                              dir_.ReadFile("CRT.ZMP").size() > kExisting.size())
                             throw ProgramExit{99};  // stop right after the message is written
                         }});
   EXPECT_THROW(Append(2, "CRT.ZMP"), ProgramExit);

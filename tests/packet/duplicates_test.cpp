@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <set>
@@ -94,7 +95,8 @@ TEST_F(DuplicateTest, SecondRunAddsNothing) {
 }
 
 TEST_F(DuplicateTest, MessageWithTabInLastBlockIsNotAppendedAgain) {
-  const std::string stored = std::string("for i := 1 to 10 do") + kLE + "\twriteln(i);" + kLE + kEnd;
+  const std::string stored =
+      std::string("for i := 1 to 10 do") + kLE + "\twriteln(i);" + kLE + kEnd;
   Work({TestMessage{.stored = stored}});
   EXPECT_EQ(Merge(), 1);
   // Its stored check value is that of the expanded text, not the loaded one.
@@ -106,28 +108,45 @@ TEST_F(DuplicateTest, MessageWithTabInLastBlockIsNotAppendedAgain) {
 }
 
 TEST_F(DuplicateTest, EqualLastBlockButOtherTextIsInstalled) {
-  // Both texts end exactly at a block boundary followed by a line end and the end mark, so their
-  // last blocks (and check values) are equal.
-  const std::string first = std::string(127, 'a') + kLE + kEnd;
-  const std::string second = std::string(127, 'b') + kLE + kEnd;
-  const std::string last = StoredBlocks(first).substr(128);
-  ASSERT_EQ(last, StoredBlocks(second).substr(128));
-  dir_.WriteFile("CRT.ZMP", PacketBytes("Crt", {TestMessage{.stored = first}}));
-  Work({TestMessage{.stored = second}, TestMessage{.stored = first}});
-  Load(0);
-  EXPECT_EQ(CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
-  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
-  Load(1);
-  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
-  EXPECT_EQ(Merge(), 1);
-  EXPECT_EQ(dir_.ReadFile("CRT.ZMP").substr(49, 5), "00002");
+  // Texts whose last block holds only a line end and the end mark, or the end mark alone, have
+  // equal last blocks (and check values) whatever the text before.
+  struct Case {
+    const char* name;
+    std::size_t length;  // characters before the line end
+    std::string last;    // the last stored block before padding
+  } cases[] = {{"line end and end mark", 128, std::string(1, kLE) + kEnd},
+               {"end mark alone", 127, std::string(1, kEnd)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewRun();
+    std::remove(dir_.Host("CRT.ZMP").c_str());
+    const std::string first = std::string(c.length, 'a') + kLE + kEnd;
+    const std::string second = std::string(c.length, 'b') + kLE + kEnd;
+    const std::string last = StoredBlocks(c.last);
+    ASSERT_EQ(StoredBlocks(first).substr(StoredBlocks(first).size() - 128), last);
+    ASSERT_EQ(StoredBlocks(second).substr(StoredBlocks(second).size() - 128), last);
+    dir_.WriteFile("CRT.ZMP", PacketBytes("Crt", {TestMessage{.stored = first}}));
+    Work({TestMessage{.stored = second}, TestMessage{.stored = first}});
+    Load(0);
+    EXPECT_EQ(CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
+    EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+    Load(1);
+    EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+    EXPECT_EQ(Merge(), 1);  // the new snippet is installed, the old one is not doubled
+    const std::string out = dir_.ReadFile("CRT.ZMP");
+    EXPECT_EQ(out.substr(49, 5), "00002");
+    EXPECT_EQ(out.substr(out.size() - StoredBlocks(second).size()), StoredBlocks(second));
+  }
 }
 
 TEST_F(DuplicateTest, SameTextIsPresentWhateverTheOtherFields) {
   const std::string text = std::string("shared") + kLE + kEnd;
-  dir_.WriteFile("CRT.ZMP",
-                 PacketBytes("Crt", {TestMessage{.stored = text, .subject = "Other", .from = "X",
-                                                 .date = "01-01-90", .number = 77}}));
+  dir_.WriteFile(
+      "CRT.ZMP",
+      PacketBytes(
+          "Crt",
+          {TestMessage{
+              .stored = text, .subject = "Other", .from = "X", .date = "01-01-90", .number = 77}}));
   Work({TestMessage{.stored = text}});
   Load(0);
   EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));

@@ -35,7 +35,7 @@ struct TestMessage {
   std::string date = "08-24-94";
   std::string time = "12:00";
   std::string topic = "CRT.ZMP";
-  std::int32_t number = 0;            // 0: position in the packet, from 1
+  std::int32_t number = 0;  // 0: position in the packet, from 1
   std::uint8_t status = ' ';
   std::int32_t block_count = -1;      // -1: the right one
   bool check_from_last_block = true;  // else check_value
@@ -54,9 +54,8 @@ inline std::string MessageBytes(const TestMessage& m, std::int32_t position) {
   h.from = m.from;
   h.subject = m.subject;
   h.topic = m.topic;
-  h.blockCount = m.block_count >= 0
-                     ? m.block_count
-                     : static_cast<std::int32_t>(1 + blocks.size() / kRecordSize);
+  h.blockCount = m.block_count >= 0 ? m.block_count
+                                    : static_cast<std::int32_t>(1 + blocks.size() / kRecordSize);
   h.checkValue = m.check_value;
   if (m.check_from_last_block && !blocks.empty()) {
     h.checkValue = TextCheckValue(std::string_view(blocks).substr(blocks.size() - kRecordSize));

@@ -38,8 +38,8 @@ TEST_F(ReadingTest, IndexOfDistributionPacketIsInFileOrder) {
   std::vector<std::string> shown;
   int closed = 0;
   dir_.WriteFile("ZEMP9408.DDD", PacketBytes("ZEMP FILES AFTER : 05/28/94", messages));
-  BuildMessageIndex("ZEMP9408.DDD", {[&](std::string_view t) { shown.emplace_back(t); },
-                                     [&] { ++closed; }});
+  BuildMessageIndex("ZEMP9408.DDD",
+                    {[&](std::string_view t) { shown.emplace_back(t); }, [&] { ++closed; }});
   EXPECT_EQ(shown, std::vector<std::string>{"Reading ZEMP9408.DDD .."});
   EXPECT_EQ(closed, 1);
   const MessageIndex& index = CurrentMessageIndex();
@@ -81,7 +81,7 @@ TEST_F(ReadingTest, WalkStepsOverRecordsThatAreNotHeaders) {
   TestMessage c{.stored = std::string("third") + kEnd, .number = 3};
   std::string bytes = PacketBytes("T", {});
   bytes += StoredBlocks(std::string("stray text block") + kEnd);  // record 2
-  bytes += testing::MessageBytes(a, 1);                            // records 3, 4
+  bytes += testing::MessageBytes(a, 1);                           // records 3, 4
   bytes += testing::MessageBytes(zero, 2);  // record 5 claims 0 blocks: next is its text, 6
   bytes += testing::MessageBytes(c, 3);     // records 7, 8
   Build(bytes);
@@ -111,7 +111,8 @@ TEST_F(ReadingTest, FormatIndexLine) {
 }
 
 // The index as inserting every entry before the first line not less than its own builds it.
-std::vector<std::int32_t> InsertionOrder(const std::vector<std::pair<std::string, std::int32_t>>& in) {
+std::vector<std::int32_t> InsertionOrder(
+    const std::vector<std::pair<std::string, std::int32_t>>& in) {
   std::vector<std::pair<std::string, std::int32_t>> list;
   for (const auto& e : in) {
     auto it = list.begin();
@@ -168,7 +169,8 @@ TEST_F(ReadingTest, ReadMessageHeaderRangeAndInvalidRecords) {
   EXPECT_EQ(topic.blockCount, 0);
   for (std::int32_t n : {0, -1, 6}) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(FatalTextOf([n] { ReadMessageHeader(n); }), "ERROR : Reading Message. Invalid Number");
+    EXPECT_EQ(FatalTextOf([n] { ReadMessageHeader(n); }),
+              "ERROR : Reading Message. Invalid Number");
   }
 }
 
