@@ -185,7 +185,9 @@ TopicHeader ReadTopicHeader(PacketFile& packet) {
   const PacketHeaderInfo info = ParsePacketHeader(ReadPacketRecord(packet, 1));
   if (info.recognised) {
     result.title = info.title;
-    result.count = info.count;
+    // A count field that is no count (negative, as "-9999" reads) counts no messages: the next
+    // message must get a valid, positive number.
+    result.count = std::clamp(info.count, std::int32_t{0}, kMaxMessageCount);
   }
   return result;
 }
@@ -265,7 +267,14 @@ void AppendMessage(std::string_view path, const MessageHeader& header, const Tex
     ClosePacketFile(packet);
     ReportWriteFailure(path, code, true);
   }
-  if (!u.existed) CreatePacketFile(path, packet);
+  if (!u.existed) {
+    try {
+      CreatePacketFile(path, packet);  // a failure shows the error box and ends the run
+    } catch (...) {
+      ErasePacketFile(undo_name);  // nothing was changed
+      throw;
+    }
+  }
 
   int code = WritePacketRecords(packet, 1, RecordBytes(u.first_header));
   if (code == 0) code = WritePacketRecords(packet, write_at, message);

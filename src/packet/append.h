@@ -21,7 +21,8 @@
 namespace zemp {
 
 // Title and message count of a topic packet's header record; "UNTITLED" and 0 when the file has
-// no whole record or its first record is not a packet header record.
+// no whole record or its first record is not a packet header record. The count is kept within
+// 0 to 99999 (a negative count field counts 0).
 struct TopicHeader {
   std::string title = "UNTITLED";
   std::int32_t count = 0;

@@ -22,10 +22,9 @@ struct StoredMessage {
   std::int32_t blocks = 0;  // its block count
 };
 
-// The valid messages of a topic packet found so far, by stored check value, and where the walk
-// over its headers goes on when the packet has grown.
+// The valid messages of a topic packet found so far, by stored check value, and the record where
+// the reading goes on when the packet has grown.
 struct TopicScan {
-  std::int32_t records_seen = 0;
   std::int64_t next = 2;
   std::unordered_multimap<std::uint32_t, StoredMessage> by_check;
 };
@@ -42,34 +41,33 @@ DuplicateState& State() {
   return state;
 }
 
-// Walks the message headers not read yet, exactly as a walk from record 2 would meet them. The
-// packet is read in runs of records rather than one header at a time, so the walk costs about one
-// sequential read of the part of the packet it covers.
+// Reads the records not read yet as message headers. Every record is looked at, not only those a
+// walk by block counts would meet: a block count that is wrong (a packet cut short, a damaged
+// record) would otherwise hide the messages behind it, and the message appended after it would be
+// missed by every later run and appended again. A text block read as a header can only match when
+// the records after it hold the very text, which is then in the packet all the same.
+// The packet is read in runs of records, about one sequential read of the part it covers.
 void CatchUp(TopicScan& scan, PacketFile& packet) {
-  if (packet.records < scan.records_seen) scan = TopicScan{};  // not the packet read before
+  if (packet.records < scan.next - 1) scan = TopicScan{};  // not the packet read before
   constexpr std::int32_t kRun = 512;
   std::string run;
-  std::int64_t run_first = 0, run_count = 0;  // records held in run
-  std::int64_t r = scan.next;
-  while (r <= packet.records) {
-    if (r >= run_first + run_count) {
-      run_first = r;
-      run_count = std::min<std::int64_t>(kRun, packet.records - r + 1);
-      run.clear();
-      ReadPacketRecords(packet, static_cast<std::int32_t>(run_first),
-                        static_cast<std::int32_t>(run_count), run);
+  for (std::int64_t first = scan.next; first <= packet.records; first += kRun) {
+    const auto count =
+        static_cast<std::int32_t>(std::min<std::int64_t>(kRun, packet.records - first + 1));
+    run.clear();
+    ReadPacketRecords(packet, static_cast<std::int32_t>(first), count, run);
+    for (std::int32_t k = 0; k < count; ++k) {
+      PacketRecord record;
+      std::copy_n(run.data() + static_cast<std::size_t>(k) * kRecordSize, kRecordSize,
+                  record.begin());
+      const MessageHeader h = ParseMessageHeader(record);
+      if (IsValidMessage(h)) {
+        scan.by_check.emplace(h.checkValue,
+                              StoredMessage{static_cast<std::int32_t>(first + k), h.blockCount});
+      }
     }
-    PacketRecord record;
-    std::copy_n(run.data() + (r - run_first) * kRecordSize, kRecordSize, record.begin());
-    const MessageHeader h = ParseMessageHeader(record);
-    if (IsValidMessage(h)) {
-      scan.by_check.emplace(h.checkValue,
-                            StoredMessage{static_cast<std::int32_t>(r), h.blockCount});
-    }
-    r += std::max<std::int32_t>(1, h.blockCount);
   }
-  scan.next = r;
-  scan.records_seen = packet.records;
+  scan.next = std::int64_t{packet.records} + 1;
 }
 
 bool StoredTextEquals(PacketFile& packet, const StoredMessage& m, std::string_view text) {
@@ -85,7 +83,7 @@ bool HoldsText(const TopicScan& scan, PacketFile& packet, std::uint32_t check_va
       begin, end, [&](const auto& entry) { return StoredTextEquals(packet, entry.second, text); });
 }
 
-// Steps 4 on of the test on the open packet: its header record, the walk, the candidates.
+// The test on the open packet: its header record, the records not read yet, the candidates.
 bool HoldsLoadedText(DuplicateState& state, std::string_view path, PacketFile& packet) {
   if (packet.records < 1) return false;
   const PacketRecord first = ReadPacketRecord(packet, 1);

@@ -86,9 +86,10 @@ void BuildMessageIndex(std::string_view path, const ReadingStatusHooks& hooks) {
   // insertion (the new ones last-read first, then those already in the index) leaves equal lines
   // with the later-inserted entry first, as inserting each before its equals would.
   MessageIndex found;
-  for (std::int32_t r = 2; r <= state.work.records;) {
-    const MessageHeader h = ReadMessageHeader(r);
-    if (IsValidMessage(h)) found.push_back({FormatIndexLine(h).substr(0, 79), r, false});
+  for (std::int64_t r = 2; r <= state.work.records;) {
+    const auto n = static_cast<std::int32_t>(r);
+    const MessageHeader h = ReadMessageHeader(n);
+    if (IsValidMessage(h)) found.push_back({FormatIndexLine(h).substr(0, 79), n, false});
     r += std::max<std::int32_t>(1, h.blockCount);
   }
   std::reverse(found.begin(), found.end());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "packet/check_value.h"
+#include "packet/duplicates.h"
 #include "packet/packet_file.h"
 #include "packet/reading.h"
 #include "packet_test_util.h"
@@ -149,6 +150,11 @@ TEST_F(AppendTest, ReadTopicHeaderDefaults) {
       {"no record", "abc", "UNTITLED", 0},
       {"unrecognised", std::string(128, ' '), "UNTITLED", 0},
       {"recognised", std::string(RecordBytes(FormatPacketHeader(42, "  Dos  "))), "DOS", 42},
+      {"negative count",
+       std::string(RecordBytes(FormatPacketHeader(0, "Dos"))).replace(49, 5, "-9999"), "DOS", 0},
+      {"hexadecimal count",
+       std::string(RecordBytes(FormatPacketHeader(0, "Dos"))).replace(49, 5, "$FFFF"), "DOS",
+       65535},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +165,24 @@ TEST_F(AppendTest, ReadTopicHeaderDefaults) {
     EXPECT_EQ(h.title, c.title);
     EXPECT_EQ(h.count, c.count);
   }
+}
+
+// A name of the collection that is a directory, not a packet: the create fails in the error box,
+// and neither the directory nor anything beside it is touched.
+class AppendErrorBoxTest : public testing::PacketErrorBoxTest {};
+
+TEST_F(AppendErrorBoxTest, TopicPacketNameThatIsADirectoryEndsInTheErrorBox) {
+  dir_.WriteFile("ZEMP9408.DDD",
+                 PacketBytes("UPDATE", {TestMessage{.stored = std::string("x") + kEnd}}));
+  BuildMessageIndex("ZEMP9408.DDD");
+  LoadMessageText(2, 2);
+  dir_.WriteFile("CRT.ZMP/INSIDE.TXT", "kept");
+  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+  const std::string screen =
+      ErrorBoxOf([] { AppendMessage("CRT.ZMP", ReadMessageHeader(2), LoadedText()); });
+  EXPECT_NE(screen.find("RewriteUntypedfile - CRT.ZMP"), std::string::npos) << screen;
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP/INSIDE.TXT"), "kept");
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
 }
 
 // --- Faults -------------------------------------------------------------------------------------

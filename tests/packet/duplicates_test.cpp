@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -252,7 +253,8 @@ TEST_F(DuplicateTest, InterruptedAppendIsPutBackBeforeTheTest) {
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
 }
 
-// The duplicate test done the slow way: walk the whole packet, compare every candidate's text.
+// The duplicate test done the slow way: read every record of the packet as a header, compare every
+// candidate's text.
 bool ReferencePresent(const std::string& path) {
   PacketFile packet;
   if (!FileExists(path)) return false;
@@ -261,7 +263,7 @@ bool ReferencePresent(const std::string& path) {
   const std::string& text = LoadedText().bytes;
   const std::uint32_t stored = StoredTextCheckValue(text);
   const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
-  for (std::int32_t r = 2; r <= packet.records;) {
+  for (std::int32_t r = 2; r <= packet.records; ++r) {
     const MessageHeader h = ReadMessageHeader(packet, r, nullptr, true);
     if (IsValidMessage(h) && (h.checkValue == loaded || h.checkValue == stored)) {
       std::string blocks;
@@ -270,7 +272,6 @@ bool ReferencePresent(const std::string& path) {
         return true;
       }
     }
-    r += std::max<std::int32_t>(1, h.blockCount);
   }
   return false;
 }
@@ -310,6 +311,113 @@ TEST_F(DuplicateTest, KeptHeadersGiveTheSameAnswersAsRescanning) {
   EXPECT_GT(present, 10);
   EXPECT_GT(appended, 3);
 }
+
+// --- Topic packets as a user's disk may hold them. The update's two messages go in once, every
+// whole record the packet had after its first stays as it was, the packet header record counts
+// the messages, and a second run adds nothing.
+
+const std::string kNewA = std::string("brand new") + kLE + kEnd;
+const std::string kNewB = std::string(150, 'n') + kLE + kEnd;
+
+// Three messages: "one" at records 2-3, two text blocks of "w" at 4-6, "three" at 7-8.
+std::string ThreeStored() {
+  return PacketBytes("Crt", {TestMessage{.stored = std::string("one") + kLE + kEnd},
+                             TestMessage{.stored = std::string(200, 'w') + kLE + kEnd},
+                             TestMessage{.stored = std::string("three") + kEnd}});
+}
+
+std::string Patched(std::string bytes, std::int32_t r, std::size_t offset, std::string_view text) {
+  bytes.replace(static_cast<std::size_t>(r - 1) * kRecordSize + offset, text.size(), text);
+  return bytes;
+}
+
+struct DamagedTopic {
+  const char* name;
+  std::function<std::string()> bytes;  // CRT.ZMP before the first run
+  int appended;                        // by the first run
+  const char* count;                   // the packet header record's count after it
+};
+
+void PrintTo(const DamagedTopic& c, std::ostream* os) { *os << c.name; }
+
+class DamagedTopicPacket : public DuplicateTest,
+                           public ::testing::WithParamInterface<DamagedTopic> {};
+
+TEST_P(DamagedTopicPacket, GetsTheUpdateOnceAndKeepsItsRecords) {
+  const DamagedTopic& c = GetParam();
+  const std::string before = c.bytes();
+  dir_.WriteFile("CRT.ZMP", before);
+  const std::vector<TestMessage> update = {TestMessage{.stored = kNewA},
+                                           TestMessage{.stored = kNewB}};
+  Work(update);
+  EXPECT_EQ(Merge(), c.appended);
+  const std::string after = dir_.ReadFile("CRT.ZMP");
+  ASSERT_GE(after.size(), kRecordSize);
+  EXPECT_EQ(after.size() % kRecordSize, 0u);
+  EXPECT_TRUE(ParsePacketHeader(testing::Record(after, 1)).recognised);
+  EXPECT_EQ(after.substr(49, 5), c.count);
+  const std::size_t whole = before.size() / kRecordSize * kRecordSize;
+  if (whole > kRecordSize) {
+    EXPECT_TRUE(after.substr(kRecordSize, whole - kRecordSize) ==
+                before.substr(kRecordSize, whole - kRecordSize));
+  }
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+
+  for (int run = 2; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    NewRun();
+    Work(update);
+    EXPECT_EQ(Merge(), 0);
+    EXPECT_EQ(dir_.ReadFile("CRT.ZMP").size(), after.size());
+    EXPECT_TRUE(dir_.ReadFile("CRT.ZMP") == after);
+  }
+  EXPECT_TRUE(reports_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedTopicPacket,
+    ::testing::Values(
+        DamagedTopic{"Whole", ThreeStored, 2, "00005"},
+        DamagedTopic{"Empty", [] { return std::string(); }, 2, "00002"},
+        DamagedTopic{"ShorterThanOneRecord", [] { return ThreeStored().substr(0, 50); }, 2,
+                     "00002"},
+        DamagedTopic{"HeaderRecordOnly", [] { return ThreeStored().substr(0, 128); }, 2,
+                     "00005"},
+        DamagedTopic{"NotAMultipleOfTheRecordSize", [] { return ThreeStored() + "partial"; }, 2,
+                     "00005"},
+        DamagedTopic{"Garbage",
+                     [] {
+                       std::string g(1000, '\0');
+                       std::mt19937 rng(3);
+                       for (char& ch : g) ch = static_cast<char>(rng());
+                       return g;
+                     },
+                     2, "00002"},
+        DamagedTopic{"GarbageAfterItsHeaderRecord",
+                     [] { return ThreeStored().substr(0, 128) + std::string(640, '\xDB'); }, 2,
+                     "00005"},
+        DamagedTopic{"CutInLastMessage", [] { return ThreeStored().substr(0, 7 * 128 + 40); }, 2,
+                     "00005"},
+        DamagedTopic{"HugeBlockCountInMiddle",
+                     [] { return Patched(ThreeStored(), 4, 116, "999999"); }, 2, "00005"},
+        DamagedTopic{"ZeroBlockCountInMiddle",
+                     [] { return Patched(ThreeStored(), 4, 116, "0     "); }, 2, "00005"},
+        // The text is there, behind a message whose block count jumps over it.
+        DamagedTopic{"PresentBehindAWrongBlockCount",
+                     [] {
+                       return PacketBytes("Crt", {TestMessage{.stored = std::string("one") + kEnd,
+                                                              .block_count = 40},
+                                                  TestMessage{.stored = kNewA},
+                                                  TestMessage{.stored = kNewB}});
+                     },
+                     0, "00003"},
+        DamagedTopic{"NegativeCount", [] { return Patched(ThreeStored(), 1, 49, "-9999"); }, 2,
+                     "00002"},
+        DamagedTopic{"LettersAsCount", [] { return Patched(ThreeStored(), 1, 49, "x\xFFyz"); }, 2,
+                     "00002"},
+        DamagedTopic{"LargestCount", [] { return Patched(ThreeStored(), 1, 49, "99999"); }, 2,
+                     "99999"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zemp

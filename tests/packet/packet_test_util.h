@@ -1,19 +1,25 @@
 #pragma once
 // Test helpers of the packet store: packets built byte by byte in memory (stored text given in its
 // stored form, lines ended by 227 and closed by the end mark), a message box handler that records
-// every report, and a temporary directory as the working directory.
+// every report, and a temporary directory as the working directory; with a screen for the error
+// box where a test needs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../platform/temp_dir.h"
 #include "errors/open_files.h"
+#include "errors/runtime_errors.h"
 #include "packet/check_value.h"
 #include "packet/message_box.h"
 #include "packet/records.h"
 #include "packet/store.h"
+#include "platform/clock.h"
+#include "platform/memory_console.h"
 #include "platform/program_exit.h"
+#include "ui/startup.h"
 
 namespace zemp::testing {
 
@@ -42,6 +48,14 @@ struct TestMessage {
   std::uint32_t check_value = 0;
   std::uint16_t conference = 0x2020;  // spaces, as in a distribution packet
 };
+
+// Record r (1-based) of packet bytes.
+inline PacketRecord Record(const std::string& bytes, std::int32_t r) {
+  PacketRecord record;
+  const std::string part = bytes.substr(static_cast<std::size_t>(r - 1) * kRecordSize, kRecordSize);
+  std::copy(part.begin(), part.end(), record.begin());
+  return record;
+}
 
 inline std::string MessageBytes(const TestMessage& m, std::int32_t position) {
   const std::string blocks = StoredBlocks(m.stored);
@@ -116,6 +130,42 @@ class PacketTest : public ::testing::Test {
 
   TempDir dir_;
   std::vector<Report> reports_;
+};
+
+// The same with a screen, for the failures the error box reports (a checked open or create that
+// fails): every key read answers Enter, and the box's text is kept from the screen while it waits.
+class PacketErrorBoxTest : public PacketTest {
+ protected:
+  PacketErrorBoxTest() {
+    SetConsole(&con_);
+    SetClock(&clock_);
+    StartUserInterface();
+    StartErrorHandler();
+    con_.SetKeyWhenEmpty(KeyWord{13});
+  }
+  ~PacketErrorBoxTest() override {
+    SetConsole(nullptr);
+    SetClock(nullptr);
+  }
+
+  // Runs f, which must end the run through the error box; returns the screen rows while it waited.
+  template <typename F>
+  std::string ErrorBoxOf(F&& f) {
+    std::string screen;
+    con_.PushAction([&] { screen = con_.GlyphPlane(); });
+    try {
+      f();
+    } catch (const ProgramExit& e) {
+      EXPECT_EQ(e.code, 0);
+      EXPECT_TRUE(reports_.empty()) << "a message box instead of the error box";
+      return screen;
+    }
+    ADD_FAILURE() << "did not end the run";
+    return screen;
+  }
+
+  MemoryConsole con_;
+  FakeClock clock_;
 };
 
 }  // namespace zemp::testing
