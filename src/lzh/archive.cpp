@@ -199,7 +199,10 @@ void ExtractMember(ArchiverState& s, const MemberEntry& m) {
   if (!archive.Seek(m.data_position)) return;
 
   const std::string out_name = OutputName(m.header.name);
-  if (out_name.empty() || out_name == "." || out_name == ".." ||
+  // No file name holds a control byte, and a zero byte would cut the name short on the host.
+  const bool control_byte = std::any_of(out_name.begin(), out_name.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (out_name.empty() || out_name == "." || out_name == ".." || control_byte ||
       DosFullPath(out_name) == DosFullPath(s.name))  // never write over the archive being read
     return SetStatus(kStatusCannotCreateMember);
   const std::string temp_name = TempName(out_name, ")3(");
