@@ -1,6 +1,5 @@
 #include "collection/compressed_packet.h"
 
-#include <algorithm>
 #include <limits>
 #include <utility>
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "collection/colour_scheme.h"
 #include "collection/reader_settings.h"
 #include "collection_fixture.h"
@@ -138,6 +140,24 @@ TEST_F(CollectionModuleTest, FatalMessageEndsTheRunWithExitCodeZeroAndExitProces
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(after);
   EXPECT_FALSE(CollectionRunning());
+  EXPECT_EQ(DosCurrentDir(), "C:\\");
+}
+
+TEST_F(CollectionModuleTest, RunTimeErrorEndsInTheErrorBoxAndTheExitProcessing) {
+  tmp.MakeDir("SUB");
+  console.PushPause();
+  console.PushKey(0x1C0D);  // dismisses the error box
+  int exits_seen = 0;
+  const int code = RunCollectionProgram([&] {
+    ASSERT_EQ(DosChangeDir("C:\\SUB"), 0);
+    OpenWindow(5, 5, 5, 20, 0x1F, 0x1F, 1, 11, 21);
+    exits_seen = CollectionRunning() ? 1 : 0;
+    throw std::out_of_range("index");
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(exits_seen, 1);
+  EXPECT_FALSE(CollectionRunning());
+  EXPECT_EQ(WindowCount(), 0);
   EXPECT_EQ(DosCurrentDir(), "C:\\");
 }
 

@@ -4,19 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "../collection/collection_fixture.h"
 #include "../collection/packet_test_support.h"
+#include "../ui/tmux_session.h"
 #include "platform/dos_path.h"
 
 namespace zemp {
 namespace {
 
 using testing::RunCommand;
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+using tmux::Quote;
 
 TEST(ZemppackCommandLine, HelpAndVersionPrintAndEndWithoutTheScreen) {
   const auto help = RunCommand(std::string(ZEMPPACK_PATH) + " --help </dev/null");
@@ -38,31 +35,8 @@ TEST(ZemppackCommandLine, WithoutATerminalItSaysSoAndEndsWithTwo) {
   EXPECT_NE(own.output.find("ZEMPPACK"), std::string::npos) << own.output;
 }
 
-// One tmux server of our own for the test, on its own socket.
-class Tmux {
- public:
-  explicit Tmux(std::string socket) : socket_(std::move(socket)) {}
-  ~Tmux() { Run("kill-server"); }
-  testing::CommandResult Run(const std::string& args) {
-    return RunCommand("tmux -f /dev/null -L " + socket_ + " " + args);
-  }
-  std::string Screen() { return Run("capture-pane -p -t e2e").output; }
-  // Waits (up to the deadline) until the screen holds text.
-  bool WaitFor(const std::string& text, std::chrono::seconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
-
 TEST(ZemppackTerminal, EnterCompressesTheCollection) {
-  if (RunCommand("command -v tmux").status != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   zemp::testing::TempDir tmp;
   const std::string crt = testing::MakePacket("CRT", 200, 1);
   const std::string grep = testing::MakePacket("GREPZEMP", 20, 2);
@@ -71,14 +45,13 @@ TEST(ZemppackTerminal, EnterCompressesTheCollection) {
   const std::string dos_dir = HostToDosPath(tmp.Host("ZEMP"));
   ASSERT_FALSE(dos_dir.empty());
 
-  Tmux tmux("zemp_e2e_" + std::to_string(getpid()));
+  tmux::Session tmux;
   const std::string command = "cd " + Quote(tmp.path()) + " && ZEMP=" + Quote(tmp.Host("ZEMP")) +
                               " TERM=xterm-256color " + ZEMPPACK_PATH +
                               "; echo ZEMPPACK-EXIT=$?; exec sleep 600";
-  ASSERT_EQ(tmux.Run("new-session -d -s e2e -x 80 -y 25 " + Quote(command)).status, 0);
-
-  ASSERT_TRUE(tmux.WaitFor("ZEMP Files Path :", std::chrono::seconds(60))) << tmux.Screen();
-  const std::string dialog = tmux.Screen();
+  tmux.Start(command, 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("ZEMP Files Path :")) << tmux.Capture();
+  const std::string dialog = tmux.Capture();
   EXPECT_NE(dialog.find("ZEMP Disk File Compresser"), std::string::npos) << dialog;
   EXPECT_NE(dialog.find("This program will compress ZEMP snipet files for you."), std::string::npos)
       << dialog;
@@ -86,9 +59,9 @@ TEST(ZemppackTerminal, EnterCompressesTheCollection) {
   EXPECT_NE(dialog.find(dos_dir.substr(0, 20)), std::string::npos) << dialog;
   EXPECT_NE(dialog.find("┌"), std::string::npos) << dialog;  // box glyphs reach the terminal
 
-  ASSERT_EQ(tmux.Run("send-keys -t e2e Enter").status, 0);
-  ASSERT_TRUE(tmux.WaitFor("ZEMPPACK-EXIT=", std::chrono::seconds(120))) << tmux.Screen();
-  const std::string final_screen = tmux.Screen();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("ZEMPPACK-EXIT=")) << tmux.Capture();
+  const std::string final_screen = tmux.Capture();
   EXPECT_NE(final_screen.find("ZEMPPACK-EXIT=0"), std::string::npos) << final_screen;
   // The terminal is itself again: the program's drawing is gone.
   EXPECT_EQ(final_screen.find("ZEMP Disk File Compresser"), std::string::npos) << final_screen;
