@@ -152,6 +152,49 @@ TEST_F(ReaderSettingsTest, WritesEveryLineInOrderAndReadsItBack) {
   EXPECT_FALSE(Settings().added_snippets);
 }
 
+// Settings files a user's disk may hold: odd lines are passed over, the good lines around them
+// still count, and every setting stays within its bounds.
+struct OddFileCase {
+  const char* name;
+  std::string content;
+  const char* field;
+  std::string expected;
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* os) { *os << c.name; }
+
+class OddSettingsFileTest : public ReaderSettingsTest,
+                            public ::testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OddSettingsFileTest, KeepsTheGoodLinesAndValidSettings) {
+  Write("READER.INI", GetParam().content);
+  ReadReaderSettings();
+  const ReaderSettings& s = Settings();
+  EXPECT_TRUE(Field(s, GetParam().field) == GetParam().expected)
+      << Field(s, GetParam().field).size() << " characters";
+  EXPECT_NE(std::string("cfnst").find(s.sort_key), std::string::npos);
+  EXPECT_LE(s.text_ext.size(), 8u);
+  EXPECT_LE(s.printer.size(), 4u);
+  EXPECT_NE(SchemeName(), "LIGHTGRAY");  // a file was read
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OddSettingsFileTest,
+    ::testing::Values(
+        OddFileCase{"ZeroByteAfterValue", std::string("SORT=T\0\r\n", 9), "sort", "t"},
+        OddFileCase{"BinaryLine", std::string("\0\1\2\xFF=\xFE\r\nSORT=C\r\n", 14), "sort", "c"},
+        OddFileCase{"EmptyKey", "=BLUE\r\nCOLOR=GREEN", "scheme", "GREEN"},
+        OddFileCase{"NoEqualsSign", "COLOR\r\nSORT=S", "sort", "s"},
+        OddFileCase{"OpenerAloneOnALine", "{\r\nSORT=S\r\n}\r\n", "sort", "s"},
+        OddFileCase{"CloserBeforeTheKey", "}SORT=S\r\n", "sort", "n"},
+        OddFileCase{"CommentInsideTheLine", "SORT{=}=S{\r\n", "sort", "s"},
+        OddFileCase{"MegabyteLine", std::string(1 << 20, '{') + "\r\nSORT=F", "sort", "f"},
+        OddFileCase{"CarriageReturnsOnly", "COLOR=RED\r\r\rSORT=F\r", "scheme", "RED"},
+        OddFileCase{"BinaryExtension", "TEXTEXT=\xFF\x01\r\n", "textext", "\xFF\x01"},
+        OddFileCase{"LongDirectory", "ZEMPDIR=C:\\" + std::string(400, 'D'), "zempdir", "C:\\"},
+        OddFileCase{"EndMarkOnly", "\x1A" "COLOR=RED", "scheme", "CYAN"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReaderSettingsTest, WriteIntoReadOnlyDirectoryReportsAndKeepsTheOldFile) {
   if (geteuid() == 0) {
     // Root writes anywhere; make the target a directory instead, which no one can replace.
