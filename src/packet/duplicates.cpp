@@ -70,6 +70,13 @@ void CatchUp(TopicScan& scan, PacketFile& packet) {
   scan.next = std::int64_t{packet.records} + 1;
 }
 
+// The text as AppendMessage stores it, loaded again.
+std::string StoredTextLoaded(std::string_view text) {
+  std::string blocks;
+  for (const PacketRecord& block : EncodeText(text)) blocks += RecordBytes(block);
+  return DecodeText(blocks);
+}
+
 bool StoredTextEquals(PacketFile& packet, const StoredMessage& m, std::string_view text) {
   std::string blocks;
   if (m.blocks > 1 && !ReadPacketRecords(packet, m.record + 1, m.blocks - 1, blocks)) return false;
@@ -95,11 +102,15 @@ bool HoldsLoadedText(DuplicateState& state, std::string_view path, PacketFile& p
   TopicScan& scan = state.scans[DosFullPath(path)];
   CatchUp(scan, packet);
 
+  // The message as published, or as AppendMessage stored it: its own check value, and the text
+  // loaded back from the blocks it wrote (a CR without LF was stored as a line end).
   const std::string& text = LoadedText().bytes;
   const std::uint32_t stored = StoredTextCheckValue(text);
   const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
+  const std::string stored_text = StoredTextLoaded(text);
   return HoldsText(scan, packet, loaded, text) ||
-         (stored != loaded && HoldsText(scan, packet, stored, text));
+         ((stored != loaded || stored_text != text) &&
+          HoldsText(scan, packet, stored, stored_text));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // A message is present when a valid message of the topic packet has a stored check value equal to
 // the loaded text's check value or to the one AppendMessage would store for it (they differ when
 // the last block holds a tab or a CR without LF), and the stored text, loaded the same way, equals
-// the loaded text. Comparing the check value alone would take any message whose last block equals
-// another's (a text ending in a line end and the end mark, for one) as present.
+// the loaded text, or, for the second check value, the loaded text as AppendMessage stores it
+// (where a CR without LF comes back as CR LF). Comparing the check value alone would take any
+// message whose last block equals another's (a text ending in a line end and the end mark, for
+// one) as present.
 //
 // Every record of the topic packet after its first is read as a possible message header, not only
 // the records a walk by block counts would meet, so that a wrong block count (a packet cut short,

@@ -108,6 +108,22 @@ TEST_F(DuplicateTest, MessageWithTabInLastBlockIsNotAppendedAgain) {
   EXPECT_EQ(Merge(), 0);
 }
 
+TEST_F(DuplicateTest, MessageWithCarriageReturnAloneIsNotAppendedAgain) {
+  // A CR without LF is stored as a line end, which loads as CR LF: the stored text is not the
+  // loaded one, yet it is the same message.
+  for (const std::string& stored : {std::string("a\rb") + kLE + kEnd,
+                                   std::string(200, 'x') + "\r" + kEnd}) {
+    SCOPED_TRACE(stored.size());
+    NewRun();
+    std::remove(dir_.Host("CRT.ZMP").c_str());
+    Work({TestMessage{.stored = stored}});
+    EXPECT_EQ(Merge(), 1);
+    NewRun();
+    Work({TestMessage{.stored = stored}});
+    EXPECT_EQ(Merge(), 0);
+  }
+}
+
 TEST_F(DuplicateTest, EqualLastBlockButOtherTextIsInstalled) {
   // Texts whose last block holds only a line end and the end mark, or the end mark alone, have
   // equal last blocks (and check values) whatever the text before.
@@ -263,14 +279,18 @@ bool ReferencePresent(const std::string& path) {
   const std::string& text = LoadedText().bytes;
   const std::uint32_t stored = StoredTextCheckValue(text);
   const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
+  std::string written;  // the blocks AppendMessage writes for the text
+  for (const PacketRecord& block : EncodeText(text)) written += RecordBytes(block);
+  const std::string stored_text = DecodeText(written);
   for (std::int32_t r = 2; r <= packet.records; ++r) {
     const MessageHeader h = ReadMessageHeader(packet, r, nullptr, true);
-    if (IsValidMessage(h) && (h.checkValue == loaded || h.checkValue == stored)) {
-      std::string blocks;
-      if ((h.blockCount <= 1 || ReadPacketRecords(packet, r + 1, h.blockCount - 1, blocks)) &&
-          DecodeText(blocks) == text) {
-        return true;
-      }
+    if (!IsValidMessage(h)) continue;
+    std::string blocks;
+    if (h.blockCount > 1 && !ReadPacketRecords(packet, r + 1, h.blockCount - 1, blocks)) continue;
+    const std::string found = DecodeText(blocks);
+    if ((h.checkValue == loaded && found == text) ||
+        (h.checkValue == stored && found == stored_text)) {
+      return true;
     }
   }
   return false;
@@ -282,6 +302,7 @@ TEST_F(DuplicateTest, KeptHeadersGiveTheSameAnswersAsRescanning) {
   auto random_text = [&] {
     std::string s(static_cast<std::size_t>(rng() % 3) * 127 + rng() % 2, "ab"[rng() % 2]);
     if (rng() % 4 == 0) s += '\t';
+    if (rng() % 5 == 0) s += '\r';  // a CR without LF
     if (rng() % 2) s += kLE;
     return s + kEnd;
   };

@@ -1,0 +1,77 @@
+#pragma once
+// What every fuzz test shares: how many generated inputs it runs and from which seed, where an
+// input that broke something is kept, and the program environment the input runners need.
+//
+//   ZEMP_FUZZ_ITERATIONS=n   inputs per test instead of the test's own small number
+//   ZEMP_FUZZ_SEED=s         first seed instead of the fixed one (a run is repeatable by its seed)
+//
+// A broken input is written to fuzz-failure-<test>-<input>.bin in the working directory of the
+// test program; a libFuzzer entry reproduces it when given that file.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "../platform/temp_dir.h"
+#include "collection/collection_module.h"
+#include "platform/clock.h"
+#include "platform/dos_path.h"
+#include "platform/memory_console.h"
+#include "platform/process.h"
+
+namespace zemp::testing {
+
+inline long EnvNumber(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  if (v == nullptr || *v == '\0') return fallback;
+  char* end = nullptr;
+  const long n = std::strtol(v, &end, 10);
+  return (*end == '\0' && n >= 0) ? n : fallback;
+}
+
+inline long FuzzIterations(long fallback) { return EnvNumber("ZEMP_FUZZ_ITERATIONS", fallback); }
+inline std::uint32_t FuzzSeed(std::uint32_t fallback) {
+  return static_cast<std::uint32_t>(EnvNumber("ZEMP_FUZZ_SEED", fallback));
+}
+
+// Keeps a broken input beside the test program's working directory; returns the file's name.
+inline std::string KeepFailingInput(const std::string& test, long input, std::string_view bytes,
+                                    const std::string& dir) {
+  const std::string name = dir + "/fuzz-failure-" + test + "-" + std::to_string(input) + ".bin";
+  std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return name;
+}
+
+// A temporary directory that is drive C: and the current directory, the in-memory console (every
+// key read answers Enter) and fake clock, an empty environment, and every module started as a
+// program starts them. The input runners work inside it.
+class FuzzEnvironment {
+ public:
+  FuzzEnvironment() {
+    SetDriveRoot(dir_.path());
+    SetConsole(&console_);
+    SetClock(&clock_);
+    console_.SetKeyWhenEmpty(KeyWord{13});
+    OverrideEnvironment({});
+    OverrideOwnHostPath(dir_.Host("BIN/ZEMPUPD"));
+    StartProgramModules();
+  }
+  ~FuzzEnvironment() {
+    CollectionExit();
+    SetConsole(nullptr);
+    SetClock(nullptr);
+    ResetProcessOverrides();
+  }
+  FuzzEnvironment(const FuzzEnvironment&) = delete;
+  FuzzEnvironment& operator=(const FuzzEnvironment&) = delete;
+
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  MemoryConsole console_;
+  FakeClock clock_;
+};
+
+}  // namespace zemp::testing
