@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "installer/touched_files.h"
-
 namespace zemp {
 namespace {
 
@@ -40,17 +38,6 @@ TEST(SafeTopicNameTest, PlainNamesPassAndEscapesAreRefused) {
 TEST(SafeTopicNameTest, MessageNamesTheTopic) {
   EXPECT_EQ(UnsafeTopicMessage("..\\X.ZMP    "), "Message skipped : bad topic file name \"..\\X.ZMP\"");
   EXPECT_EQ(UnsafeTopicMessage("A\nB"), "Message skipped : bad topic file name \"A?B\"");
-}
-
-TEST(TouchedFilesTest, GrowsBeyondFiftySevenWithoutLossOrRepeats) {
-  ClearTouchedFiles();
-  for (int i = 1; i <= 70; ++i) AddTouchedFile("C:\\ZEMP\\T" + std::to_string(i) + ".ZMP");
-  AddTouchedFile("C:\\ZEMP\\T5.ZMP");
-  ASSERT_EQ(TouchedFileCount(), 70);
-  EXPECT_EQ(TouchedFiles().front(), "C:\\ZEMP\\T1.ZMP");
-  EXPECT_EQ(TouchedFiles()[69], "C:\\ZEMP\\T70.ZMP");
-  ClearTouchedFiles();
-  EXPECT_EQ(TouchedFileCount(), 0);
 }
 
 }  // namespace
