@@ -1,7 +1,6 @@
 #include "util/strings.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -12,15 +11,6 @@ namespace zemp {
 namespace {
 
 constexpr char kBlank = ' ';
-
-// Upper case of the code page 437 letters 0x80..0xA7; 0 keeps the byte.
-constexpr std::array<unsigned char, 0x28> kUpperHigh = {
-    0,    0x9A, 0x90, 0x41, 0x8E, 0x41, 0x8F, 0x80,  // 80..87
-    0x45, 0x45, 0x45, 0x49, 0x49, 0x49, 0,    0,     // 88..8F
-    0,    0x92, 0,    0x4F, 0x99, 0x4F, 0x55, 0x55,  // 90..97
-    0x59, 0,    0,    0,    0,    0,    0,    0,     // 98..9F
-    0x41, 0x49, 0x4F, 0x55, 0xA5, 0,    0x41, 0x4F,  // A0..A7
-};
 
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
@@ -35,37 +25,6 @@ CharSet CharSetOf(std::string_view members) {
 }
 
 std::string RepeatChar(char c, int n) { return std::string(Width(n), c); }
-
-char UpperCaseChar(char c) {
-  const unsigned char b = Byte(c);
-  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 'a' + 'A');
-  if (b >= 0x80 && b < 0x80 + kUpperHigh.size() && kUpperHigh[b - 0x80] != 0) {
-    return static_cast<char>(kUpperHigh[b - 0x80]);
-  }
-  return c;
-}
-
-char LowerCaseChar(char c) {
-  const unsigned char b = Byte(c);
-  if (b >= 'A' && b <= 'Z') return static_cast<char>(b - 'A' + 'a');
-  switch (b) {
-    case 0x80: return static_cast<char>(0x87);
-    case 0x8E: return static_cast<char>(0x84);
-    case 0x8F: return static_cast<char>(0x86);
-    case 0x90: return static_cast<char>(0x82);
-    case 0x92: return static_cast<char>(0x91);
-    case 0x99: return static_cast<char>(0x94);
-    case 0x9A: return static_cast<char>(0x81);
-    case 0xA5: return static_cast<char>(0xA4);
-    default: return c;
-  }
-}
-
-std::string UpperCaseStr(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = UpperCaseChar(c);
-  return out;
-}
 
 bool IsBlank(std::string_view s) { return s.find_first_not_of(kBlank) == std::string_view::npos; }
 

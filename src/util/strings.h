@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_case.h"
+
 namespace zemp {
 
 // Longest counted string the programs keep (length byte + up to 255 characters).
@@ -21,12 +23,8 @@ CharSet CharSetOf(std::string_view members);
 // n copies of c (a negative count gives an empty string).
 std::string RepeatChar(char c, int n);
 
-// Case conversion by the code page 437 table: upper-casing folds accented letters, some onto plain
-// A..Z (so lower-casing an upper-cased 0x83 gives 'a'); lower-casing maps only A..Z and the eight
-// accented capitals back.
-char UpperCaseChar(char c);
-char LowerCaseChar(char c);
-std::string UpperCaseStr(std::string_view s);
+// Case conversion (UpperCaseChar, LowerCaseChar, UpperCaseStr) is the platform's, shared with the
+// file system's name matching; see platform/text_case.h.
 
 // True for an empty string or one of blanks only.
 bool IsBlank(std::string_view s);

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/memory_console.h"
+#include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
 #include "ui/windows.h"
@@ -19,6 +20,7 @@ class UiTest : public ::testing::Test {
     InitScreen();
     InitSound();
     StartWindows();
+    InitKeyboard();
   }
   void TearDown() override {
     SetConsole(nullptr);

@@ -14,47 +14,6 @@ std::string Bytes(std::initializer_list<int> bytes) {
   return s;
 }
 
-TEST(CaseConversion, UpperCaseFollowsCodePage437Table) {
-  struct Case {
-    int in, out;
-  };
-  const std::vector<Case> cases = {
-      {'a', 'A'},   {'z', 'Z'},   {'A', 'A'},   {'{', '{'},   {0x81, 0x9A}, {0x82, 0x90},
-      {0x83, 'A'},  {0x84, 0x8E}, {0x85, 'A'},  {0x86, 0x8F}, {0x87, 0x80}, {0x88, 'E'},
-      {0x89, 'E'},  {0x8A, 'E'},  {0x8B, 'I'},  {0x8C, 'I'},  {0x8D, 'I'},  {0x8E, 0x8E},
-      {0x91, 0x92}, {0x93, 'O'},  {0x94, 0x99}, {0x95, 'O'},  {0x96, 'U'},  {0x97, 'U'},
-      {0x98, 'Y'},  {0xA0, 'A'},  {0xA1, 'I'},  {0xA2, 'O'},  {0xA3, 'U'},  {0xA4, 0xA5},
-      {0xA6, 'A'},  {0xA7, 'O'},  {0xA8, 0xA8}, {0xE1, 0xE1}, {0x80, 0x80}, {0x9B, 0x9B},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(static_cast<unsigned char>(UpperCaseChar(static_cast<char>(c.in))), c.out)
-        << "byte " << std::hex << c.in;
-  }
-}
-
-TEST(CaseConversion, LowerCaseMapsOnlyLettersAndEightCapitals) {
-  struct Case {
-    int in, out;
-  };
-  const std::vector<Case> cases = {
-      {'A', 'a'},   {'Z', 'z'},   {'a', 'a'},   {'@', '@'},   {0x80, 0x87}, {0x8E, 0x84},
-      {0x8F, 0x86}, {0x90, 0x82}, {0x92, 0x91}, {0x99, 0x94}, {0x9A, 0x81}, {0xA5, 0xA4},
-      {0x81, 0x81}, {0xA4, 0xA4}, {0x83, 0x83}, {0xFF, 0xFF},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(static_cast<unsigned char>(LowerCaseChar(static_cast<char>(c.in))), c.out)
-        << "byte " << std::hex << c.in;
-  }
-  // Upper-casing loses the accent of some letters for good.
-  EXPECT_EQ(LowerCaseChar(UpperCaseChar(static_cast<char>(0x83))), 'a');
-}
-
-TEST(CaseConversion, UpperCaseStrConvertsEveryCharacter) {
-  EXPECT_EQ(UpperCaseStr("c:\\zemp\\crt.zmp"), "C:\\ZEMP\\CRT.ZMP");
-  EXPECT_EQ(UpperCaseStr(Bytes({'x', 0xA4, 0x85})), Bytes({'X', 0xA5, 'A'}));
-  EXPECT_EQ(UpperCaseStr(""), "");
-}
-
 TEST(Trim, BlanksOnlyAndMixedCases) {
   EXPECT_TRUE(IsBlank(""));
   EXPECT_TRUE(IsBlank("   "));

@@ -1,0 +1,45 @@
+#include "ui/keyboard.h"
+
+#include "platform/console_keys.h"
+
+namespace zemp {
+
+namespace {
+KeyRoutine key_routine = &ReadKeyCode;
+}  // namespace
+
+std::uint8_t ReadKeyCode() {
+  Console& con = CurrentConsole();
+  con.Present();
+  return KeyCodeOf(con.ReadKey());
+}
+
+bool KeyPressed() { return CurrentConsole().KeyWaiting(); }
+
+bool PollKey(KeyWord& key) {
+  Console& con = CurrentConsole();
+  if (!con.KeyWaiting()) return false;
+  key = con.ReadKey();
+  return true;
+}
+
+void FlushKeyboard() { CurrentConsole().FlushKeys(); }
+
+bool TakeKeyIf(std::uint8_t code) {
+  Console& con = CurrentConsole();
+  const auto waiting = con.PeekKey();
+  if (!waiting || KeyCodeOf(*waiting) != code) return false;
+  con.ReadKey();
+  return true;
+}
+
+KeyRoutine KeyReadingRoutine() { return key_routine; }
+
+std::uint8_t ReadKeyViaRoutine() { return key_routine(); }
+
+void InitKeyboard() {
+  key_routine = &ReadKeyCode;
+  FlushKeyboard();
+}
+
+}  // namespace zemp

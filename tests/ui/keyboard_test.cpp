@@ -1,0 +1,64 @@
+#include "ui/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console_keys.h"
+#include "ui_fixture.h"
+
+namespace zemp {
+namespace {
+
+using KeyboardTest = testing::UiTest;
+
+TEST_F(KeyboardTest, ReadKeyCodeGivesCharactersOrScanCodesPlus128) {
+  con.PushText("aZ\r\x1b\x08\t\x01");
+  con.PushKeys({kKeyF1, FunctionKey(2), kKeyF10, kKeyHome, kKeyUp, kKeyPageUp, kKeyLeft,
+                kKeyRight, kKeyEnd, kKeyDown, kKeyPageDown, kKeyInsert, kKeyDelete, kKeyCtrlLeft,
+                kKeyCtrlRight, 0});
+  const int expected[] = {'a', 'Z', 13,  27,  8,   9,   1,   187, 188, 196, 199,
+                          200, 201, 203, 205, 207, 208, 209, 210, 211, 243, 244, 0};
+  for (int code : expected) EXPECT_EQ(ReadKeyCode(), code);
+}
+
+TEST_F(KeyboardTest, TakeKeyIfLooksAtTheFirstKeyOnly) {
+  EXPECT_FALSE(TakeKeyIf(27));  // nothing waiting: false at once
+  con.PushText("a\x1b");
+  EXPECT_FALSE(TakeKeyIf(27));  // 'a' hides the Escape behind it
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKeyCode(), 'a');
+  EXPECT_TRUE(TakeKeyIf(27));
+  EXPECT_FALSE(KeyPressed());
+  con.PushKey(kKeyF1);
+  EXPECT_TRUE(TakeKeyIf(187));
+}
+
+TEST_F(KeyboardTest, PollKeyGivesTheRawKeyWord) {
+  KeyWord key = 0;
+  EXPECT_FALSE(PollKey(key));
+  con.PushText("\x1b -+");
+  con.PushKeys({kKeyPadMinus, kKeyPadPlus});
+  const KeyWord expected[] = {283, 14624, 3117, 3371, 18989, 20011};
+  for (KeyWord k : expected) {
+    ASSERT_TRUE(PollKey(key));
+    EXPECT_EQ(key, k);
+  }
+  EXPECT_FALSE(PollKey(key));
+}
+
+TEST_F(KeyboardTest, FlushAndTheKeyRoutine) {
+  con.PushText("abc");
+  FlushKeyboard();
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(KeyReadingRoutine(), &ReadKeyCode);
+  con.PushKey(kKeyUp);
+  EXPECT_EQ(ReadKeyViaRoutine(), 200);
+}
+
+TEST_F(KeyboardTest, StartDiscardsWaitingKeys) {
+  con.PushText("x");
+  InitKeyboard();
+  EXPECT_FALSE(KeyPressed());
+}
+
+}  // namespace
+}  // namespace zemp
