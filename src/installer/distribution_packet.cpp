@@ -130,6 +130,40 @@ bool ParseSnippet(std::string_view content, Snippet& snippet, std::string& error
   return true;
 }
 
+bool ReadTopicFolder(const std::string& host_folder, TopicSnippets& topic, std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path folder(host_folder);
+  const std::string name = UpperCaseStr(folder.filename().string());
+  if (SafeTopicName(name) != name || name.size() > kTopicWidth) {
+    error = host_folder + ": a topic folder is named like its packet file, at most 12 characters (\"CRT.ZMP\")";
+    return false;
+  }
+  topic = TopicSnippets{name, {}};
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    if (e.is_regular_file() && e.path().filename().string()[0] != '.') files.push_back(e.path());
+  }
+  if (ec) {
+    error = host_folder + ": " + ec.message();
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Snippet snippet;
+    std::string why = in.bad() ? "cannot be read" : "";
+    if (why.empty()) ParseSnippet(content, snippet, why);
+    if (!why.empty()) {
+      error = file.string() + ": " + why;
+      return false;
+    }
+    topic.snippets.push_back(std::move(snippet));
+  }
+  return true;
+}
+
 bool ReadSnippetTree(const std::string& host_dir, std::vector<TopicSnippets>& topics,
                      std::string& error) {
   namespace fs = std::filesystem;
@@ -145,29 +179,8 @@ bool ReadSnippetTree(const std::string& host_dir, std::vector<TopicSnippets>& to
   }
   std::sort(folders.begin(), folders.end());
   for (const fs::path& folder : folders) {
-    const std::string name = UpperCaseStr(folder.filename().string());
-    if (SafeTopicName(name) != name || name.size() > kTopicWidth) {
-      error = folder.string() + ": a topic folder is named like its packet file, at most 12 characters (\"CRT.ZMP\")";
-      return false;
-    }
-    TopicSnippets topic{name, {}};
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-      if (e.is_regular_file() && e.path().filename().string()[0] != '.') files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-      std::ifstream in(file, std::ios::binary);
-      const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      Snippet snippet;
-      std::string why = in.bad() ? "cannot be read" : "";
-      if (why.empty()) ParseSnippet(content, snippet, why);
-      if (!why.empty()) {
-        error = file.string() + ": " + why;
-        return false;
-      }
-      topic.snippets.push_back(std::move(snippet));
-    }
+    TopicSnippets topic;
+    if (!ReadTopicFolder(folder.string(), topic, error)) return false;
     if (!topic.snippets.empty()) topics.push_back(std::move(topic));
   }
   if (topics.empty()) {

@@ -33,6 +33,10 @@ inline constexpr std::string_view kDefaultPacketTitle = "ZEMP UPDATE";
 // Parses the content of one snippet file. On failure error says what is wrong (with the line).
 bool ParseSnippet(std::string_view content, Snippet& snippet, std::string& error);
 
+// Reads one topic folder (host path): every file in it not starting with "." is a snippet; the
+// topic is the folder's name, upper-cased.
+bool ReadTopicFolder(const std::string& host_folder, TopicSnippets& topic, std::string& error);
+
 // Reads the snippet folder (host path): every sub-folder a topic, every file in it not starting
 // with "." a snippet. On failure error names the file and the fault.
 bool ReadSnippetTree(const std::string& host_dir, std::vector<TopicSnippets>& topics,

@@ -148,7 +148,7 @@ void MergeMessages() {
       continue;
     }
     const std::string path = UpperCaseStr(JoinPath(s.collection_dir, name));
-    const bool existed = PacketFileExists(path);
+    const bool existed = FileExists(path);
     const bool present = IsAlreadyPresent(path);
     ShowMergeProgress(h, TopicTitlePart(path, existed), total);
     if (!present) {
