@@ -29,6 +29,23 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
+// UTF-8 text as code page 437: ASCII bytes (control bytes included) stay, every other character
+// becomes its code page 437 byte ('?' when it has none).
+std::string FromUtf8(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t j = i + 1;
+    if (static_cast<unsigned char>(s[i]) >= 0x80) {
+      while (j < s.size() && (static_cast<unsigned char>(s[j]) >> 6) == 2) ++j;
+      out += Utf8ToCp437(s.substr(i, j - i));
+    } else {
+      out += s[i];
+    }
+    i = j;
+  }
+  return out;
+}
+
 bool Digits(std::string_view s, std::size_t at, int max) {
   if (!std::isdigit(static_cast<unsigned char>(s[at])) || !std::isdigit(static_cast<unsigned char>(s[at + 1])))
     return false;
@@ -54,7 +71,7 @@ std::string LowerAscii(std::string_view s) {
 }  // namespace
 
 bool ParseSnippet(std::string_view content, Snippet& snippet, std::string& error) {
-  const std::string bytes = IsUtf8(content) ? Utf8ToCp437(content) : std::string(content);
+  const std::string bytes = IsUtf8(content) ? FromUtf8(content) : std::string(content);
   snippet = Snippet{};
   snippet.to = "All";
   snippet.time = "00:00";

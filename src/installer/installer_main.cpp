@@ -53,7 +53,7 @@ void InstallerMain() {
     ShowMessageBox(CopyFailedMessage(kWorkPacketName), true);
   }
 
-  ClearTouchedFiles();
+  ResetDuplicateCheck();  // the touched-file list and what earlier runs read of topic packets
   BuildMessageIndex(kWorkPacketName,
                     {[](std::string_view text) {
                        ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), text);
