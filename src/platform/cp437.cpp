@@ -45,22 +45,24 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
 }
 }  // namespace
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  static const std::unordered_map<char32_t, char> reverse = [] {
-    std::unordered_map<char32_t, char> m;
-    for (int b = 255; b >= 1; --b) m[Cp437Glyph(static_cast<std::uint8_t>(b))] = static_cast<char>(b);
+std::optional<std::uint8_t> Cp437FromCodePoint(char32_t cp) {
+  static const std::unordered_map<char32_t, std::uint8_t> reverse = [] {
+    std::unordered_map<char32_t, std::uint8_t> m;
+    for (int b = 255; b >= 1; --b) m[Cp437Glyph(static_cast<std::uint8_t>(b))] = static_cast<std::uint8_t>(b);
     return m;
   }();
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<std::uint8_t>(cp);
+  const auto it = reverse.find(cp);
+  if (it == reverse.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const char32_t cp = DecodeUtf8(utf8, i);
-    if (cp >= 0x20 && cp < 0x7F) {
-      out += static_cast<char>(cp);
-    } else {
-      const auto it = reverse.find(cp);
-      out += it != reverse.end() ? it->second : '?';
-    }
+    const auto byte = Cp437FromCodePoint(DecodeUtf8(utf8, i));
+    out += byte ? static_cast<char>(*byte) : '?';
   }
   return out;
 }

@@ -3,6 +3,7 @@
 // as their pictures (smileys, card suits, arrows, the house); byte 0 shows as a blank.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,10 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 // Code page 437 bytes shown as UTF-8 text, one glyph per byte.
 std::string Cp437ToUtf8(std::string_view cp437);
+
+// The code page 437 byte whose glyph is the code point (ordinary characters map to themselves,
+// U+0020 to the blank); nothing when the table has no such glyph.
+std::optional<std::uint8_t> Cp437FromCodePoint(char32_t cp);
 
 // UTF-8 text back to code page 437 bytes; a code point without a glyph in the table becomes '?'.
 // Ordinary characters (0x20-0x7E) map to themselves.

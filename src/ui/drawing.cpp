@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
+#include "util/strings.h"
 
 namespace zemp {
 
@@ -34,7 +35,7 @@ constexpr std::uint8_t kProgressDone = 177;
 constexpr std::uint8_t kProgressLeft = 219;
 constexpr int kProgressLeftColour = 15;
 
-std::string Repeat(std::uint8_t ch, int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), static_cast<char>(ch)); }
+std::string Repeat(std::uint8_t ch, int n) { return RepeatChar(static_cast<char>(ch), n); }
 }  // namespace
 
 void FillArea(int top, int left, int bottom, int right, std::uint8_t attr, std::uint8_t ch) {
@@ -132,7 +133,7 @@ int ShowProgress(std::int32_t row, std::int32_t col, std::int32_t width, std::in
                  std::int32_t current, std::int32_t total) {
   const auto a = static_cast<std::uint8_t>(attr);
   if (current < 2) {
-    std::string scale = "0%" + std::string(static_cast<std::size_t>(std::max(width - 6, 0)), '.') + "100%";
+    std::string scale = "0%" + RepeatChar('.', width - 6) + "100%";
     const std::size_t half = static_cast<std::size_t>(std::max(width / 2, 1)) - 1;
     if (half + 3 <= scale.size()) scale.replace(half, 3, "50%");
     WriteAt(row + 1, col, a, scale);

@@ -81,7 +81,7 @@ class FieldEditor {
       return;
     }
     if (key_count_ == 1) {
-      WriteAt(row_, col_, attr_, std::string(static_cast<std::size_t>(std::max(w_, 0)), ' '));
+      WriteAt(row_, col_, attr_, RepeatChar(' ', w_));
       s_.clear();
     }
     if (static_cast<int>(s_.size()) == n_ && !s_.empty()) s_.pop_back();

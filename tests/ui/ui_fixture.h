@@ -8,6 +8,7 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
+#include "ui/startup.h"
 #include "ui/windows.h"
 
 namespace zemp::testing {
@@ -17,10 +18,7 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     SetConsole(&con);
     SetClock(&clock);
-    InitScreen();
-    InitSound();
-    StartWindows();
-    InitKeyboard();
+    StartUserInterface();
   }
   void TearDown() override {
     SetConsole(nullptr);

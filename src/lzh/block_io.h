@@ -1,0 +1,32 @@
+#pragma once
+// Block transfer between the archiver and its files. The archive operations adapt open files to
+// these interfaces; tests and tools adapt memory. A failed transfer leaves the file system's code
+// in ArchiveStatus and returns what was moved.
+#include <cstddef>
+#include <cstdint>
+
+namespace zemp {
+
+class BlockReader {
+ public:
+  virtual ~BlockReader() = default;
+  // Reads up to n bytes into dst; returns the count read, less than n at the end of the data.
+  virtual std::size_t Read(std::uint8_t* dst, std::size_t n) = 0;
+};
+
+class BlockWriter {
+ public:
+  virtual ~BlockWriter() = default;
+  // Writes n bytes; returns the count stored (less than n when the disk is full).
+  virtual std::size_t Write(const std::uint8_t* src, std::size_t n) = 0;
+};
+
+// A positioned file: the archive being read or written.
+class ArchiveFile : public BlockReader, public BlockWriter {
+ public:
+  // Moves to an absolute position; false (with ArchiveStatus set) on failure.
+  virtual bool Seek(std::uint32_t position) = 0;
+  virtual std::uint32_t Position() = 0;
+};
+
+}  // namespace zemp

@@ -1,0 +1,113 @@
+#include "lzh/header.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lzh/archive_status.h"
+
+namespace zemp {
+namespace {
+
+void Put16(std::uint8_t* p, std::uint16_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void Put32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+std::uint32_t Get32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint8_t SumBytes(const std::uint8_t* p, std::size_t n) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < n; ++i) sum += p[i];
+  return static_cast<std::uint8_t>(sum);
+}
+
+}  // namespace
+
+std::size_t EncodeHeader(const LzhHeader& h, std::uint8_t* out) {
+  const std::size_t n = std::min(h.name.size(), kMaxMemberName);
+  out[0] = h.size;
+  out[1] = h.checksum;
+  std::memcpy(out + 2, h.method, 5);
+  Put32(out + 7, h.packed_size);
+  Put32(out + 11, h.original_size);
+  Put16(out + 15, h.time);
+  Put16(out + 17, h.date);
+  Put16(out + 19, h.attribute);
+  out[21] = static_cast<std::uint8_t>(n);
+  std::memcpy(out + 22, h.name.data(), n);
+  Put16(out + 22 + n, h.crc);
+  return n + 24;
+}
+
+std::uint8_t HeaderChecksum(const LzhHeader& h) {
+  std::uint8_t bytes[kMaxMemberName + 24];
+  const std::size_t len = EncodeHeader(h, bytes);
+  return SumBytes(bytes + 2, len - 2);
+}
+
+long FindHeaderPattern(const std::uint8_t* bytes, std::size_t count) {
+  for (std::size_t i = 2; i + 5 < count; ++i)
+    if (bytes[i] == '-' && bytes[i + 1] == 'l' && bytes[i + 4] == '-') return static_cast<long>(i - 2);
+  return -1;
+}
+
+long FindFirstHeader(ArchiveFile& file) {
+  std::uint8_t buffer[kFirstHeaderSearch];
+  if (!file.Seek(0)) return -1;
+  const std::size_t got = file.Read(buffer, sizeof buffer);
+  if (ArchiveStatus != 0) return -1;
+  const long offset = FindHeaderPattern(buffer, got);
+  if (offset < 0) ArchiveStatus = kStatusNotLzh;
+  return offset;
+}
+
+HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position) {
+  HeaderRead r;
+  if (!file.Seek(position)) return r;
+  std::uint8_t raw[kHeaderFixedPart + 255 + 2];
+  const std::size_t got = file.Read(raw, kHeaderFixedPart);
+  if (ArchiveStatus != 0) return r;
+  if (got == 0 || raw[0] == 0) return r;  // the end byte, or the physical end without it
+  auto bad = [&r]() {
+    ArchiveStatus = kStatusBadArchive;
+    return r;
+  };
+  if (got < kHeaderFixedPart || raw[2] != '-' || raw[6] != '-') return bad();
+  const std::size_t n = raw[21];
+  if (n > kMaxMemberName || raw[0] != n + kHeaderFixedPart) return bad();
+  const std::size_t tail = file.Read(raw + kHeaderFixedPart, n + 2);
+  if (ArchiveStatus != 0) return r;
+  if (tail < n + 2) return bad();
+
+  LzhHeader& h = r.header;
+  h.size = raw[0];
+  h.checksum = raw[1];
+  std::memcpy(h.method, raw + 2, 5);
+  h.packed_size = Get32(raw + 7);
+  h.original_size = Get32(raw + 11);
+  h.time = Get16(raw + 15);
+  h.date = Get16(raw + 17);
+  h.attribute = Get16(raw + 19);
+  h.name.assign(reinterpret_cast<const char*>(raw + kHeaderFixedPart), n);
+  h.crc = Get16(raw + kHeaderFixedPart + n);
+
+  const std::uint64_t data = static_cast<std::uint64_t>(position) + n + 24;
+  const std::uint64_t next = data + h.packed_size;
+  if (next > UINT32_MAX) return bad();
+  if (HeaderChecksum(h) != h.checksum) return bad();
+  r.data_position = static_cast<std::uint32_t>(data);
+  r.next_position = static_cast<std::uint32_t>(next);
+  r.found = true;
+  return r;
+}
+
+}  // namespace zemp

@@ -1,0 +1,17 @@
+#include "packet/store.h"
+
+#include "packet/duplicates.h"
+#include "packet/message_box.h"
+#include "packet/packet_file.h"
+#include "packet/reading.h"
+
+namespace zemp {
+
+void ResetPacketStore() {
+  ResetPacketReading();
+  ResetDuplicateCheck();
+  SetMessageBoxHandler({});
+  SetPacketWriteFaults({});
+}
+
+}  // namespace zemp

@@ -1,0 +1,151 @@
+#pragma once
+// The one round-trip check of the coder: encode, decode, and (when lhasa is installed) let
+// another LZH tool test and extract the same stream inside an archive.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "lzh/crc16.h"
+#include "lzh/decoder.h"
+#include "lzh/encoder.h"
+#include "lzh/header.h"
+#include "memory_io.h"
+#include "reference_lzhuf.h"
+
+namespace zemp::testing {
+
+inline bool LhasaInstalled() { return std::system("command -v lhasa >/dev/null 2>&1") == 0; }
+
+// A scratch directory removed again at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zemp-lzh-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline Bytes ReadWholeFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteWholeFile(const std::filesystem::path& p, const Bytes& b) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// One member archive holding data coded with method ('0' or '1').
+inline Bytes OneMemberArchive(const std::string& name, const Bytes& original, const Bytes& data,
+                              char method) {
+  LzhHeader h;
+  h.method[3] = method;
+  h.name = name;
+  h.size = static_cast<std::uint8_t>(name.size() + 22);
+  h.packed_size = static_cast<std::uint32_t>(data.size());
+  h.original_size = static_cast<std::uint32_t>(original.size());
+  h.time = 0x6000;  // 12:00:00
+  h.date = 0x1D1B;  // 1994-08-27
+  h.attribute = 0x20;
+  h.crc = Crc16Update(0, original.data(), original.size());
+  h.checksum = HeaderChecksum(h);
+  Bytes archive(HeaderLength(h));
+  EncodeHeader(h, archive.data());
+  archive.insert(archive.end(), data.begin(), data.end());
+  archive.push_back(0);
+  return archive;
+}
+
+// Runs lhasa t and lhasa x on the archive; expects success and the original bytes back.
+inline void CheckWithLhasa(const Bytes& archive, const std::string& name, const Bytes& original) {
+  TempDir dir;
+  WriteWholeFile(dir.path() / "T.LZH", archive);
+  const std::string cd = "cd '" + dir.path().string() + "' && ";
+  EXPECT_EQ(std::system((cd + "lhasa t T.LZH >/dev/null 2>&1").c_str()), 0) << "lhasa t failed";
+  EXPECT_EQ(std::system((cd + "mkdir out && cd out && lhasa xq ../T.LZH >/dev/null 2>&1").c_str()), 0)
+      << "lhasa x failed";
+  std::filesystem::path extracted;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path() / "out")) extracted = e.path();
+  ASSERT_FALSE(extracted.empty()) << "lhasa extracted nothing";
+  EXPECT_EQ(ReadWholeFile(extracted), original) << "lhasa gave other bytes for " << name;
+}
+
+// Codes the stream the plain C coder writes for input.
+inline Bytes ReferenceEncode(const Bytes& input) {
+  FILE* in = fmemopen(const_cast<std::uint8_t*>(input.data()), input.size(), "rb");
+  char* buf = nullptr;
+  std::size_t len = 0;
+  FILE* out = open_memstream(&buf, &len);
+  unsigned short crc = 0;
+  if (input.empty()) {
+    fclose(out);
+    free(buf);
+    return {};
+  }
+  reference_lzhuf_encode(in, out, &crc);
+  fclose(in);
+  fclose(out);
+  Bytes result(reinterpret_cast<std::uint8_t*>(buf), reinterpret_cast<std::uint8_t*>(buf) + len);
+  free(buf);
+  return result;
+}
+
+struct RoundTripResult {
+  Bytes packed;
+  EncodeResult encode;
+};
+
+// Encodes input, checks every invariant of the coder, decodes, and checks the bytes and the CRC.
+// with_reference compares the stream with the plain C coder; with_lhasa lets lhasa test it.
+inline RoundTripResult RoundTrip(const Bytes& input, bool with_reference = true,
+                                 bool with_lhasa = true) {
+  RoundTripResult r;
+  const std::uint16_t crc = Crc16Update(0, input.data(), input.size());
+  ArchiveStatus = 0;
+  auto enc = NewEncoderBuffers();
+  MemoryReader source(input);
+  MemoryWriter sink;
+  r.encode = LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, nullptr);
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(r.encode.read_count, input.size());
+  EXPECT_EQ(r.encode.crc, crc);
+  EXPECT_EQ(r.encode.packed_count, sink.data.size());
+  EXPECT_EQ(source.position(), input.size());
+  r.packed = sink.data;
+  if (!input.empty()) {
+    EXPECT_FALSE(r.packed.empty());
+  }
+
+  auto dec = NewDecoderBuffers();
+  MemoryReader packed(r.packed);
+  MemoryWriter out;
+  const DecodeResult d = LzhDecode(*dec, packed, static_cast<std::uint32_t>(r.packed.size()),
+                                   static_cast<std::uint32_t>(input.size()), out, nullptr);
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(d.written, input.size());
+  EXPECT_EQ(d.crc, crc);
+  EXPECT_TRUE(out.data == input) << "decoded bytes differ";
+  EXPECT_LE(packed.position(), r.packed.size());
+
+  if (with_reference) {
+    EXPECT_TRUE(ReferenceEncode(input) == r.packed) << "stream differs from the plain C coder";
+  }
+  if (with_lhasa && LhasaInstalled() && !input.empty()) {
+    CheckWithLhasa(OneMemberArchive("DATA.BIN", input, r.packed, '1'), "DATA.BIN", input);
+  }
+  return r;
+}
+
+}  // namespace zemp::testing

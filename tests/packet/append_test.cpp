@@ -1,0 +1,319 @@
+#include "packet/append.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "packet/check_value.h"
+#include "packet/packet_file.h"
+#include "packet/reading.h"
+#include "packet_test_util.h"
+
+namespace zemp {
+namespace {
+
+using testing::kEnd;
+using testing::kLE;
+using testing::PacketBytes;
+using testing::StoredBlocks;
+using testing::TestMessage;
+
+std::string Padded(const std::string& s, std::size_t w) { return s + std::string(w - s.size(), ' '); }
+
+class AppendTest : public testing::PacketTest {
+ protected:
+  // Writes the work packet with these messages and builds its index.
+  void Work(const std::vector<TestMessage>& messages) {
+    dir_.WriteFile("ZEMP9408.DDD", PacketBytes("UPDATE", messages));
+    BuildMessageIndex("ZEMP9408.DDD");
+  }
+  // Loads the work packet's message at record r and appends it to path.
+  void Append(std::int32_t r, const std::string& path) {
+    const MessageHeader h = ReadMessageHeader(r);
+    LoadMessageText(r, h.blockCount);
+    AppendMessage(path, h, LoadedText());
+  }
+  // The record the work packet's message at 2 should get as number n in CRT.ZMP.
+  std::string ExpectedRecord(const std::string& number, const std::string& blocks,
+                             std::uint32_t check) {
+    std::string r = " " + Padded(number, 7) + "08-24-94" + "12:00" + Padded("ALL", 25) +
+                    Padded("Author", 25) + Padded("Subject", 25) + Padded("ZEMP9408", 12);
+    for (int k = 0; k < 4; ++k) r += static_cast<char>((check >> (8 * k)) & 0xFF);
+    r += "    " + Padded(blocks, 6) + " " + "\xDE\xB5" + "   ";  // CRT.ZMP hashes to 46558
+    return r;
+  }
+};
+
+TEST_F(AppendTest, NewPacketIsCreatedWithEmptyTitle) {
+  const std::string stored = std::string("Hello") + kLE + kEnd;
+  Work({TestMessage{.stored = stored}});
+  Append(2, "CRT.ZMP");
+  const std::uint32_t check = Crc32Update(0xFFFFFFFFu, StoredBlocks(stored));
+  const std::string expected = std::string(RecordBytes(FormatPacketHeader(1, ""))) +
+                               ExpectedRecord("1", "2", check) + StoredBlocks(stored);
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), expected);
+  EXPECT_EQ(CurrentTextCheckValue(), check);
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(AppendTest, ExistingPacketOfThreeGetsNumberFourAndKeepsTitle) {
+  const std::string existing =
+      PacketBytes("Crt tricks", {TestMessage{.stored = std::string("a") + kEnd},
+                                 TestMessage{.stored = std::string("b") + kEnd},
+                                 TestMessage{.stored = std::string("c") + kEnd}});
+  dir_.WriteFile("CRT.ZMP", existing);
+  const std::string stored = std::string(127, 'x') + kEnd;  // exactly one block
+  Work({TestMessage{.stored = stored}});
+  Append(2, "CRT.ZMP");
+  const std::string out = dir_.ReadFile("CRT.ZMP");
+  ASSERT_EQ(out.size(), existing.size() + 256);
+  EXPECT_EQ(out.substr(0, 128), RecordBytes(FormatPacketHeader(4, "CRT TRICKS")));
+  EXPECT_EQ(out.substr(49, 5), "00004");
+  EXPECT_EQ(out.substr(128, existing.size() - 128), existing.substr(128));
+  EXPECT_EQ(out.substr(existing.size(), 128),
+            ExpectedRecord("4", "2", Crc32Update(0xFFFFFFFFu, stored)));
+  EXPECT_EQ(out.substr(existing.size() + 128), stored);
+}
+
+TEST_F(AppendTest, UnrecognisedFirstRecordGetsUntitledHeaderAndNumberOne) {
+  std::string existing = std::string(128, 'Q') + StoredBlocks("old content");
+  dir_.WriteFile("CRT.ZMP", existing);
+  Work({TestMessage{.stored = std::string("new") + kEnd}});
+  Append(2, "CRT.ZMP");
+  const std::string out = dir_.ReadFile("CRT.ZMP");
+  EXPECT_EQ(out.substr(0, 128), RecordBytes(FormatPacketHeader(1, "UNTITLED")));
+  EXPECT_EQ(out.substr(128, 128), existing.substr(128));
+  EXPECT_EQ(out.substr(256, 8), " 1      ");
+}
+
+TEST_F(AppendTest, PartialTrailingRecordIsWrittenOver) {
+  const std::string existing = PacketBytes("T", {TestMessage{.stored = std::string("a") + kEnd}});
+  dir_.WriteFile("CRT.ZMP", existing + "partial");
+  Work({TestMessage{.stored = std::string("new") + kEnd}});
+  Append(2, "CRT.ZMP");
+  const std::string out = dir_.ReadFile("CRT.ZMP");
+  ASSERT_EQ(out.size(), existing.size() + 256);
+  EXPECT_EQ(out.substr(existing.size() + 1, 7), "2      ");
+}
+
+TEST_F(AppendTest, ShortExistingFileKeepsHeaderAndMessageApart) {
+  // A file without one whole record: the message still goes after the header record.
+  for (const std::string& content : {std::string(), std::string("short")}) {
+    SCOPED_TRACE(content.size());
+    dir_.WriteFile("CRT.ZMP", content);
+    const std::string stored = std::string("text") + kEnd;
+    Work({TestMessage{.stored = stored}});
+    Append(2, "CRT.ZMP");
+    const std::string out = dir_.ReadFile("CRT.ZMP");
+    ASSERT_EQ(out.size(), 384u);
+    EXPECT_EQ(out.substr(0, 128), RecordBytes(FormatPacketHeader(1, "UNTITLED")));
+    EXPECT_EQ(out.substr(128, 8), " 1      ");
+    EXPECT_EQ(out.substr(256), StoredBlocks(stored));
+  }
+}
+
+TEST_F(AppendTest, TabInLastBlockIsStoredExpandedWithItsOwnCheckValue) {
+  const std::string stored = std::string("a\tb") + kEnd;
+  Work({TestMessage{.stored = stored}});
+  Append(2, "CRT.ZMP");
+  const std::string expanded = "a" + std::string(8, ' ') + "b" + kEnd;
+  const std::string out = dir_.ReadFile("CRT.ZMP");
+  EXPECT_EQ(out.substr(256), StoredBlocks(expanded));
+  const MessageHeader h = ParseMessageHeader([&] {
+    PacketRecord r;
+    std::memcpy(r.data(), out.data() + 128, 128);
+    return r;
+  }());
+  EXPECT_EQ(h.checkValue, Crc32Update(0xFFFFFFFFu, StoredBlocks(expanded)));
+  EXPECT_NE(h.checkValue, Crc32Update(0xFFFFFFFFu, StoredBlocks(stored)));
+  EXPECT_EQ(CurrentTextCheckValue(), h.checkValue);
+}
+
+TEST_F(AppendTest, ReadTopicHeaderDefaults) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string title;
+    std::int32_t count;
+  } cases[] = {
+      {"no record", "abc", "UNTITLED", 0},
+      {"unrecognised", std::string(128, ' '), "UNTITLED", 0},
+      {"recognised", std::string(RecordBytes(FormatPacketHeader(42, "  Dos  "))), "DOS", 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.WriteFile("X.ZMP", c.content);
+    PacketFile packet;
+    OpenPacketFile("X.ZMP", packet);
+    const TopicHeader h = ReadTopicHeader(packet);
+    EXPECT_EQ(h.title, c.title);
+    EXPECT_EQ(h.count, c.count);
+  }
+}
+
+// --- Faults -------------------------------------------------------------------------------------
+
+const std::string kExisting =
+    PacketBytes("Crt", {TestMessage{.stored = std::string("one") + kEnd},
+                        TestMessage{.stored = std::string(300, 'b') + kEnd}}) +
+    "tail";
+
+class AppendFaultTest : public AppendTest {
+ public:
+  // The appends of the scenario: work message 1 to CRT.ZMP, 2 to NEW.ZMP, 1 to NEW.ZMP.
+  void Scenario() {
+    Append(2, "CRT.ZMP");
+    Append(5, "NEW.ZMP");
+    Append(2, "NEW.ZMP");
+  }
+
+ protected:
+  void SetUp() override {
+    Work({TestMessage{.stored = std::string(200, 'm') + kLE + kEnd},
+          TestMessage{.stored = std::string("second") + kEnd}});
+  }
+  void Reset() {
+    dir_.WriteFile("CRT.ZMP", kExisting);
+    std::remove(dir_.Host("NEW.ZMP").c_str());
+  }
+  std::optional<std::string> Content(const std::string& name) {
+    if (!dir_.Exists(name)) return std::nullopt;
+    return dir_.ReadFile(name);
+  }
+};
+
+TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
+  for (const std::string& path : {std::string("CRT.ZMP"), std::string("NEW.ZMP")}) {
+    Reset();
+    const std::optional<std::string> before = Content(path);
+    int writes = 0;
+    SetPacketWriteFaults({[&](std::size_t n) { ++writes; return n; }, {}});
+    Append(2, path);
+    SetPacketWriteFaults({});
+    ASSERT_EQ(writes, 4);  // undo record, header, message, header
+    for (int k = 1; k <= writes; ++k) {
+      for (bool nothing_written : {false, true}) {
+        SCOPED_TRACE(path + " write " + std::to_string(k) + (nothing_written ? " none" : " half"));
+        Reset();
+        int seen = 0;
+        SetPacketWriteFaults({[&](std::size_t n) {
+                                return ++seen == k ? (nothing_written ? 0 : n / 2) : n;
+                              },
+                              {}});
+        const std::string text = FatalTextOf([&] { Append(2, path); });
+        SetPacketWriteFaults({});
+        EXPECT_EQ(text, "ERROR : Writing " + path + " : Disk Full. File Unchanged");
+        EXPECT_EQ(Content(path), before);
+        EXPECT_FALSE(dir_.Exists(path + ".UNDO"));
+        reports_.clear();
+      }
+    }
+  }
+}
+
+TEST_F(AppendFaultTest, FailedRollBackIsFinishedAtTheNextOpen) {
+  Reset();
+  int seen = 0;
+  SetPacketWriteFaults({[&](std::size_t n) { return ++seen >= 3 ? 0 : n; }, {}});
+  EXPECT_EQ(FatalTextOf([&] { Append(2, "CRT.ZMP"); }),
+            "ERROR : Writing CRT.ZMP : Disk Full. File Restored At Next Run");
+  SetPacketWriteFaults({});
+  EXPECT_TRUE(dir_.Exists("CRT.ZMP.UNDO"));
+  EXPECT_TRUE(RecoverPacket("CRT.ZMP"));
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), kExisting);
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+}
+
+TEST_F(AppendFaultTest, UndoRecordThatDoesNotFitIsDroppedWithoutTouchingThePacket) {
+  Reset();
+  SetPacketWriteFaults({{}, [&] {
+                          if (dir_.Exists("CRT.ZMP.UNDO") && dir_.ReadFile("CRT.ZMP").size() > kExisting.size())
+                            throw ProgramExit{99};  // stop right after the message is written
+                        }});
+  EXPECT_THROW(Append(2, "CRT.ZMP"), ProgramExit);
+  SetPacketWriteFaults({});
+  ASSERT_TRUE(dir_.Exists("CRT.ZMP.UNDO"));
+  const std::string undo = dir_.ReadFile("CRT.ZMP.UNDO");
+
+  // The packet replaced by something else (say, compressed) since: left alone.
+  dir_.WriteFile("CRT.ZMP", "-lh1- something else entirely" + std::string(500, 'z'));
+  EXPECT_FALSE(RecoverPacket("CRT.ZMP"));
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), "-lh1- something else entirely" + std::string(500, 'z'));
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+
+  // An undo record cut short (killed while writing it): dropped, packet untouched.
+  dir_.WriteFile("CRT.ZMP", kExisting);
+  dir_.WriteFile("CRT.ZMP.UNDO", undo.substr(0, undo.size() - 1));
+  EXPECT_FALSE(RecoverPacket("CRT.ZMP"));
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), kExisting);
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+}
+
+// Runs the scenario in a child process killed right after its k-th file change (when half_write,
+// that change is a write cut in half). Returns false when the child finished before.
+bool RunKilledAt(AppendFaultTest* test, int k, bool half_write) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int changes = 0, writes = 0;
+    SetPacketWriteFaults({[&](std::size_t n) { return half_write && ++writes == k ? n / 2 : n; },
+                          [&] {
+                            if (++changes == k) raise(SIGKILL);
+                          }});
+    try {
+      test->Scenario();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    return false;
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  return true;
+}
+
+TEST_F(AppendFaultTest, KillAtAnyChangeLeavesEveryPacketWholeAfterRecovery) {
+  // Every state each packet may be in: before and after each of its appends.
+  Reset();
+  std::vector<std::optional<std::string>> crt{Content("CRT.ZMP")}, fresh{Content("NEW.ZMP")};
+  Append(2, "CRT.ZMP");
+  crt.push_back(Content("CRT.ZMP"));
+  Append(5, "NEW.ZMP");
+  fresh.push_back(Content("NEW.ZMP"));
+  Append(2, "NEW.ZMP");
+  fresh.push_back(Content("NEW.ZMP"));
+
+  int kills = 0;
+  for (bool half_write : {false, true}) {
+    for (int k = 1;; ++k) {
+      SCOPED_TRACE("change " + std::to_string(k) + (half_write ? " (half write)" : ""));
+      Reset();
+      const bool killed = RunKilledAt(this, k, half_write);
+      // The next run opens each packet: an interrupted append is put back.
+      RecoverPacket("CRT.ZMP");
+      RecoverPacket("NEW.ZMP");
+      EXPECT_NE(std::find(crt.begin(), crt.end(), Content("CRT.ZMP")), crt.end());
+      EXPECT_NE(std::find(fresh.begin(), fresh.end(), Content("NEW.ZMP")), fresh.end());
+      EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+      EXPECT_FALSE(dir_.Exists("NEW.ZMP.UNDO"));
+      if (!killed) break;
+      ++kills;
+    }
+  }
+  EXPECT_GE(kills, 2 * 14);  // every change of the three appends was a kill point
+}
+
+}  // namespace
+}  // namespace zemp

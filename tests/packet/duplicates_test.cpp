@@ -1,0 +1,289 @@
+#include "packet/duplicates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "packet/append.h"
+#include "packet/check_value.h"
+#include "packet/reading.h"
+#include "packet/text_blocks.h"
+#include "packet_test_util.h"
+#include "util/files.h"
+#include "util/strings.h"
+
+namespace zemp {
+namespace {
+
+using testing::kEnd;
+using testing::kLE;
+using testing::PacketBytes;
+using testing::StoredBlocks;
+using testing::TestMessage;
+
+class DuplicateTest : public testing::PacketTest {
+ protected:
+  void Work(const std::vector<TestMessage>& messages) {
+    ResetPacketReading();
+    dir_.WriteFile("ZEMP9408.DDD", PacketBytes("UPDATE", messages));
+    BuildMessageIndex("ZEMP9408.DDD");
+  }
+  // The merge loop of the installer: every indexed message not present yet is appended to its
+  // topic packet. Returns how many were appended.
+  int Merge() {
+    int appended = 0;
+    for (const IndexEntry& e : CurrentMessageIndex()) {
+      const MessageHeader h = ReadMessageHeader(e.record);
+      LoadMessageText(e.record, h.blockCount);
+      const std::string path = TrimTrailing(h.topic);
+      if (!IsAlreadyPresent(path)) {
+        AppendMessage(path, h, LoadedText());
+        ++appended;
+      }
+    }
+    return appended;
+  }
+  // Loads the work packet's n-th message (in index order).
+  void Load(std::size_t n) {
+    const IndexEntry& e = CurrentMessageIndex().at(n);
+    LoadMessageText(e.record, ReadMessageHeader(e.record).blockCount);
+  }
+};
+
+TEST_F(DuplicateTest, MissingPacketHoldsNothing) {
+  Work({TestMessage{.stored = std::string("x") + kEnd}});
+  Load(0);
+  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_EQ(TopicTitle(), "");
+}
+
+TEST_F(DuplicateTest, SecondRunAddsNothing) {
+  std::vector<TestMessage> messages;
+  for (int i = 0; i < 12; ++i) {
+    TestMessage m;
+    m.stored = "Snippet " + std::to_string(i) + kLE + std::string(i * 40, 'x') + kEnd;
+    m.topic = i % 3 == 0 ? "DOS.ZMP" : "CRT.ZMP";
+    messages.push_back(m);
+  }
+  messages.push_back(TestMessage{.stored = std::string("tab\tin last block") + kEnd});
+  messages.push_back(TestMessage{.stored = "", .block_count = 1});  // no text blocks
+  dir_.WriteFile("DOS.ZMP", PacketBytes("Dos", {}));
+  Work(messages);
+  EXPECT_EQ(Merge(), 14);
+  const std::string crt = dir_.ReadFile("CRT.ZMP"), dos = dir_.ReadFile("DOS.ZMP");
+  EXPECT_EQ(dos.substr(49, 5), "00004");
+  EXPECT_EQ(crt.substr(49, 5), "00010");
+
+  ResetDuplicateCheck();  // a second run of the installer
+  Work(messages);
+  EXPECT_EQ(Merge(), 0);
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), crt);
+  EXPECT_EQ(dir_.ReadFile("DOS.ZMP"), dos);
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(DuplicateTest, MessageWithTabInLastBlockIsNotAppendedAgain) {
+  const std::string stored = std::string("for i := 1 to 10 do") + kLE + "\twriteln(i);" + kLE + kEnd;
+  Work({TestMessage{.stored = stored}});
+  EXPECT_EQ(Merge(), 1);
+  // Its stored check value is that of the expanded text, not the loaded one.
+  Load(0);
+  EXPECT_NE(StoredTextCheckValue(LoadedText().bytes), CurrentTextCheckValue());
+  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+  ResetDuplicateCheck();
+  EXPECT_EQ(Merge(), 0);
+}
+
+TEST_F(DuplicateTest, EqualLastBlockButOtherTextIsInstalled) {
+  // Both texts end exactly at a block boundary followed by a line end and the end mark, so their
+  // last blocks (and check values) are equal.
+  const std::string first = std::string(127, 'a') + kLE + kEnd;
+  const std::string second = std::string(127, 'b') + kLE + kEnd;
+  const std::string last = StoredBlocks(first).substr(128);
+  ASSERT_EQ(last, StoredBlocks(second).substr(128));
+  dir_.WriteFile("CRT.ZMP", PacketBytes("Crt", {TestMessage{.stored = first}}));
+  Work({TestMessage{.stored = second}, TestMessage{.stored = first}});
+  Load(0);
+  EXPECT_EQ(CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
+  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+  Load(1);
+  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_EQ(Merge(), 1);
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP").substr(49, 5), "00002");
+}
+
+TEST_F(DuplicateTest, SameTextIsPresentWhateverTheOtherFields) {
+  const std::string text = std::string("shared") + kLE + kEnd;
+  dir_.WriteFile("CRT.ZMP",
+                 PacketBytes("Crt", {TestMessage{.stored = text, .subject = "Other", .from = "X",
+                                                 .date = "01-01-90", .number = 77}}));
+  Work({TestMessage{.stored = text}});
+  Load(0);
+  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+}
+
+TEST_F(DuplicateTest, OnlyValidMessagesWithMatchingCheckValueCount) {
+  const std::string text = std::string("same text") + kEnd;
+  dir_.WriteFile("A.ZMP", PacketBytes("A", {TestMessage{.stored = text, .status = 'Z'}}));
+  dir_.WriteFile("B.ZMP", PacketBytes("B", {TestMessage{.stored = text,
+                                                        .check_from_last_block = false,
+                                                        .check_value = 12345}}));
+  Work({TestMessage{.stored = text}});
+  Load(0);
+  EXPECT_FALSE(IsAlreadyPresent("A.ZMP"));
+  EXPECT_FALSE(IsAlreadyPresent("B.ZMP"));
+}
+
+TEST_F(DuplicateTest, TopicTitleAndUnrecognisedPackets) {
+  const std::string text = std::string("t") + kEnd;
+  dir_.WriteFile("CRT.ZMP", PacketBytes("  Crt unit  ", {TestMessage{.stored = text}}));
+  std::string unrecognised = PacketBytes("Junk", {TestMessage{.stored = text}});
+  unrecognised[0] = 'X';
+  unrecognised[1] = 'X';  // the maker word is gone
+  dir_.WriteFile("JUNK.ZMP", unrecognised);
+  dir_.WriteFile("EMPTY.ZMP", "");
+  Work({TestMessage{.stored = text}});
+  Load(0);
+  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_EQ(TopicTitle(), " CRT UNIT ");
+  EXPECT_FALSE(IsAlreadyPresent("JUNK.ZMP"));  // no scan at all
+  EXPECT_EQ(TopicTitle(), " CRT UNIT ");
+  EXPECT_FALSE(IsAlreadyPresent("EMPTY.ZMP"));
+  EXPECT_TRUE(reports_.empty());
+  // An empty packet then gets a header and the message as number 1.
+  AppendMessage("EMPTY.ZMP", ReadMessageHeader(CurrentMessageIndex()[0].record), LoadedText());
+  EXPECT_EQ(dir_.ReadFile("EMPTY.ZMP").substr(0, 128),
+            RecordBytes(FormatPacketHeader(1, "UNTITLED")));
+  EXPECT_TRUE(IsAlreadyPresent("EMPTY.ZMP"));
+  EXPECT_EQ(TopicTitle(), " UNTITLED ");
+}
+
+TEST_F(DuplicateTest, CompressedPacketIsExpandedOnceAndRecorded) {
+  const std::string text = std::string("t") + kEnd;
+  const std::string plain = PacketBytes("Dos", {TestMessage{.stored = text}});
+  dir_.WriteFile("DOS.ZMP", "COMPRESSED");
+  dir_.WriteFile("BAD.ZMP", "COMPRESSED");
+  int calls = 0;
+  SetPacketExpander([&](std::string_view path) {
+    ++calls;
+    if (dir_.ReadFile(std::string(path)) != "COMPRESSED") return ExpandResult::kNotCompressed;
+    if (path == "BAD.ZMP") return ExpandResult::kFailed;
+    dir_.WriteFile(std::string(path), plain);
+    return ExpandResult::kExpanded;
+  });
+  Work({TestMessage{.stored = text}, TestMessage{.stored = std::string("u") + kEnd}});
+  Load(0);
+  EXPECT_TRUE(IsAlreadyPresent("DOS.ZMP"));
+  Load(1);
+  EXPECT_FALSE(IsAlreadyPresent("DOS.ZMP"));
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(TouchedFiles(), std::vector<std::string>{"DOS.ZMP"});
+  // A packet that could not be expanded takes nothing: it answers present.
+  EXPECT_TRUE(IsAlreadyPresent("BAD.ZMP"));
+  EXPECT_EQ(dir_.ReadFile("BAD.ZMP"), "COMPRESSED");
+  EXPECT_EQ(TouchedFiles(), std::vector<std::string>{"DOS.ZMP"});
+  ClearTouchedFiles();
+  EXPECT_TRUE(TouchedFiles().empty());
+}
+
+TEST_F(DuplicateTest, TouchedFilesHasNoLimit) {
+  const std::string text = std::string("t") + kEnd;
+  SetPacketExpander([&](std::string_view path) {
+    if (dir_.ReadFile(std::string(path)) != "COMPRESSED") return ExpandResult::kNotCompressed;
+    dir_.WriteFile(std::string(path), PacketBytes("T", {}));
+    return ExpandResult::kExpanded;
+  });
+  Work({TestMessage{.stored = text}});
+  Load(0);
+  for (int i = 0; i < 70; ++i) {
+    const std::string name = "T" + std::to_string(i) + ".ZMP";
+    dir_.WriteFile(name, "COMPRESSED");
+    EXPECT_FALSE(IsAlreadyPresent(name));
+  }
+  ASSERT_EQ(TouchedFiles().size(), 70u);
+  EXPECT_EQ(TouchedFiles()[69], "T69.ZMP");
+}
+
+TEST_F(DuplicateTest, InterruptedAppendIsPutBackBeforeTheTest) {
+  const std::string before = PacketBytes("Crt", {TestMessage{.stored = std::string("a") + kEnd}});
+  dir_.WriteFile("CRT.ZMP", before);
+  Work({TestMessage{.stored = std::string("new") + kEnd}});
+  Load(0);
+  SetPacketWriteFaults({{}, [&] {
+                          if (dir_.Exists("CRT.ZMP.UNDO") &&
+                              dir_.ReadFile("CRT.ZMP").size() > before.size())
+                            throw ProgramExit{99};  // "killed" after the message was written
+                        }});
+  EXPECT_THROW(AppendMessage("CRT.ZMP", ReadMessageHeader(2), LoadedText()), ProgramExit);
+  SetPacketWriteFaults({});
+  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), before);
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+}
+
+// The duplicate test done the slow way: walk the whole packet, compare every candidate's text.
+bool ReferencePresent(const std::string& path) {
+  PacketFile packet;
+  if (!FileExists(path)) return false;
+  OpenPacketFile(path, packet);
+  if (packet.records < 1 || !HasMakerWord(ReadPacketRecord(packet, 1))) return false;
+  const std::string& text = LoadedText().bytes;
+  const std::uint32_t stored = StoredTextCheckValue(text);
+  const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
+  for (std::int32_t r = 2; r <= packet.records;) {
+    const MessageHeader h = ReadMessageHeader(packet, r, nullptr, true);
+    if (IsValidMessage(h) && (h.checkValue == loaded || h.checkValue == stored)) {
+      std::string blocks;
+      if ((h.blockCount <= 1 || ReadPacketRecords(packet, r + 1, h.blockCount - 1, blocks)) &&
+          DecodeText(blocks) == text) {
+        return true;
+      }
+    }
+    r += std::max<std::int32_t>(1, h.blockCount);
+  }
+  return false;
+}
+
+TEST_F(DuplicateTest, KeptHeadersGiveTheSameAnswersAsRescanning) {
+  std::mt19937 rng(7);
+  // Few distinct texts and endings, so that check values and texts collide often.
+  auto random_text = [&] {
+    std::string s(static_cast<std::size_t>(rng() % 3) * 127 + rng() % 2, "ab"[rng() % 2]);
+    if (rng() % 4 == 0) s += '\t';
+    if (rng() % 2) s += kLE;
+    return s + kEnd;
+  };
+  std::vector<TestMessage> existing;
+  for (int i = 0; i < 40; ++i) existing.push_back(TestMessage{.stored = random_text()});
+  std::string crt = PacketBytes("Crt", existing);
+  crt += StoredBlocks("stray block");  // a record that is not a header
+  crt += testing::MessageBytes(TestMessage{.stored = random_text(), .block_count = 50}, 41);
+  dir_.WriteFile("CRT.ZMP", crt);  // the last message claims more blocks than there are
+
+  std::vector<TestMessage> update;
+  for (int i = 0; i < 120; ++i) update.push_back(TestMessage{.stored = random_text()});
+  Work(update);
+  int present = 0, appended = 0;
+  for (const IndexEntry& e : CurrentMessageIndex()) {
+    const MessageHeader h = ReadMessageHeader(e.record);
+    LoadMessageText(e.record, h.blockCount);
+    const bool expected = ReferencePresent("CRT.ZMP");
+    ASSERT_EQ(IsAlreadyPresent("CRT.ZMP"), expected) << "record " << e.record;
+    if (expected) {
+      ++present;
+    } else {
+      AppendMessage("CRT.ZMP", h, LoadedText());
+      ++appended;
+    }
+  }
+  EXPECT_GT(present, 10);
+  EXPECT_GT(appended, 3);
+}
+
+}  // namespace
+}  // namespace zemp
