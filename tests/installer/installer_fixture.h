@@ -171,7 +171,7 @@ class InstallerTest : public ::testing::Test {
   std::map<std::string, std::string> CollectionFiles() const {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(tmp.Host("ZEMP")))
-      files[e.path().filename().string()] = ReadHostFile(e.path().string());
+      files[e.path().filename().string()] = e.is_directory() ? "<dir>" : ReadHostFile(e.path().string());
     return files;
   }
 

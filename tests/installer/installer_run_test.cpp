@@ -135,7 +135,8 @@ class CompressAnswerTest : public InstallerTest, public ::testing::WithParamInte
 TEST_P(CompressAnswerTest, OnlyYesOrEnterCompressesTheExpandedPackets) {
   MakeDemo();
   MakeInstaller(SampleUpdate());
-  TypeAll({kEnter, GetParam().key, kEsc});
+  TypeAll({kEnter, GetParam().key});
+  console.SetKeyWhenEmpty(kEsc);  // leaves the closing note; a key typed ahead would stop the pass
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_EQ(LooksCompressed(Collection("DOS.ZMP")), GetParam().compresses);
@@ -156,6 +157,17 @@ INSTANTIATE_TEST_SUITE_P(Answers, CompressAnswerTest,
                                            AnswerCase{"space", kSpace, false},
                                            AnswerCase{"Enter", kEnter, true}, AnswerCase{"y", kY, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallerRunTest, EscTypedDuringTheCompressPassStopsItBeforeTheNextFile) {
+  MakeDemo();
+  MakeInstaller(SampleUpdate());
+  TypeAll({kEnter, kY, kEsc});  // the Esc waits when the pass looks for it before the first file
+  console.SetKeyWhenEmpty(kEsc);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(UpdateRun().item_counter, 0);
+  EXPECT_FALSE(LooksCompressed(Collection("DOS.ZMP")));
+  EXPECT_EQ(Topic("DOS.ZMP").messages.size(), 8u);
+}
 
 TEST_F(InstallerRunTest, TouchedGrepPacketIsCountedButNeverCompressed) {
   WriteSnippet("demo/DOS.ZMP/1.txt", "Old DOS", "old\n");
