@@ -27,6 +27,8 @@ class ArchiveFile : public BlockReader, public BlockWriter {
   // Moves to an absolute position; false (with ArchiveStatus set) on failure.
   virtual bool Seek(std::uint32_t position) = 0;
   virtual std::uint32_t Position() = 0;
+  // The file's size (at most 4 GB are addressed).
+  virtual std::uint32_t Size() = 0;
 };
 
 }  // namespace zemp

@@ -102,7 +102,7 @@ HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position) {
 
   const std::uint64_t data = static_cast<std::uint64_t>(position) + n + 24;
   const std::uint64_t next = data + h.packed_size;
-  if (next > UINT32_MAX) return bad();
+  if (next > file.Size()) return bad();  // the member's data would run past the end of the file
   if (HeaderChecksum(h) != h.checksum) return bad();
   r.data_position = static_cast<std::uint32_t>(data);
   r.next_position = static_cast<std::uint32_t>(next);

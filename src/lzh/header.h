@@ -55,7 +55,7 @@ struct HeaderRead {
 // Reads the header at position. found is false at the end byte 0, at the physical end of the file
 // (ArchiveStatus stays 0), and for a malformed header (ArchiveStatus 9964): a short header, a
 // missing dash at offset 2 or 6, a name longer than 79, a size byte that disagrees with the name
-// length, a next position beyond 4 GB, or a wrong checksum.
+// length, data that would run past the end of the file, or a wrong checksum.
 HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position);
 
 }  // namespace zemp

@@ -75,6 +75,7 @@ class MemoryFile : public ArchiveFile {
     return true;
   }
   std::uint32_t Position() override { return static_cast<std::uint32_t>(pos_); }
+  std::uint32_t Size() override { return static_cast<std::uint32_t>(data.size()); }
   Bytes data;
 
  private:

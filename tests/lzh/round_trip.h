@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "../platform/temp_dir.h"
 #include "lzh/crc16.h"
 #include "lzh/decoder.h"
 #include "lzh/encoder.h"
@@ -19,23 +20,6 @@
 namespace zemp::testing {
 
 inline bool LhasaInstalled() { return std::system("command -v lhasa >/dev/null 2>&1") == 0; }
-
-// A scratch directory removed again at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zemp-lzh-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline Bytes ReadWholeFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -71,13 +55,13 @@ inline Bytes OneMemberArchive(const std::string& name, const Bytes& original, co
 // Runs lhasa t and lhasa x on the archive; expects success and the original bytes back.
 inline void CheckWithLhasa(const Bytes& archive, const std::string& name, const Bytes& original) {
   TempDir dir;
-  WriteWholeFile(dir.path() / "T.LZH", archive);
-  const std::string cd = "cd '" + dir.path().string() + "' && ";
+  WriteWholeFile(dir.Host("T.LZH"), archive);
+  const std::string cd = "cd '" + dir.path() + "' && ";
   EXPECT_EQ(std::system((cd + "lhasa t T.LZH >/dev/null 2>&1").c_str()), 0) << "lhasa t failed";
   EXPECT_EQ(std::system((cd + "mkdir out && cd out && lhasa xq ../T.LZH >/dev/null 2>&1").c_str()), 0)
       << "lhasa x failed";
   std::filesystem::path extracted;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path() / "out")) extracted = e.path();
+  for (const auto& e : std::filesystem::directory_iterator(dir.Host("out"))) extracted = e.path();
   ASSERT_FALSE(extracted.empty()) << "lhasa extracted nothing";
   EXPECT_EQ(ReadWholeFile(extracted), original) << "lhasa gave other bytes for " << name;
 }

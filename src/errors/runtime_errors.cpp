@@ -1,0 +1,138 @@
+#include "errors/runtime_errors.h"
+
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "errors/error_box.h"
+#include "platform/dos_error.h"
+#include "platform/program_exit.h"
+#include "util/strings.h"
+
+namespace zemp {
+namespace {
+
+constexpr std::uint16_t kRangeCheckError = 201;
+constexpr std::uint16_t kHeapOverflowError = 203;
+constexpr std::uint16_t kInvalidPointerOperation = 204;
+constexpr std::size_t kMaxAddressSource = 79;
+
+bool hook_enabled = false;
+RuntimeHandler registered_handler = nullptr;
+std::string failure_description;  // of the run-time error being handled
+
+// The run time's own end of a run-time error, after the exit processing has restored the screen.
+void WriteRuntimeErrorMessage(std::uint16_t code) {
+  const std::string message =
+      "Runtime error " + NumberText(code, 0, false) + " at " + ErrorAddressText() + ".\n";
+  std::fputs(message.c_str(), stderr);
+}
+
+// Runs the exit processing; a failure inside it cannot be reported any more and is dropped.
+void RunExitProcessing(const std::function<void()>& exit_processing) {
+  if (!exit_processing) return;
+  try {
+    exit_processing();
+  } catch (...) {
+  }
+}
+
+// Records the failure as the run time would and hands it to the handler. Returns the exit code
+// when the handler ended the program through the error box; otherwise nothing, and the run time's
+// own termination follows.
+std::optional<int> HandleRuntimeError(const RuntimeFailure& failure) {
+  RunTimeStatus& rt = RunTime();
+  rt.exit_code = failure.code;
+  rt.io_result = failure.io ? failure.code : 0;
+  // An input/output error is an operating-system failure: it is the one the box reads back.
+  if (failure.io) RecordDosError(failure.code);
+  failure_description = failure.description;
+  if (!hook_enabled || registered_handler == nullptr) return std::nullopt;
+  try {
+    registered_handler();
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  } catch (...) {
+    // The box itself failed: the run time's own termination reports the original error.
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void InstallRuntimeErrorHook(bool enable, RuntimeHandler handler) {
+  hook_enabled = enable;
+  if (enable) registered_handler = handler;
+}
+
+bool RuntimeErrorHookEnabled() { return hook_enabled; }
+
+bool RuntimeErrorHandler() {
+  RunTimeStatus& rt = RunTime();
+  ErrorContext& ctx = CurrentErrorContext();
+  ctx.code = rt.io_result;
+  rt.io_result = 0;
+  SetPendingErrorCode(0);
+  // No code addresses exist here: the source names the failure instead, when it has a text.
+  const std::string source = failure_description.empty() ? ErrorAddressText() : failure_description;
+  ctx.source = source.substr(0, kMaxAddressSource);
+  ShowError(ctx);
+  return false;
+}
+
+RuntimeFailure RuntimeFailureFor(std::exception_ptr error) {
+  RuntimeFailure failure;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc& e) {
+    failure = {kHeapOverflowError, false, e.what()};
+  } catch (const std::out_of_range& e) {
+    failure = {kRangeCheckError, false, e.what()};
+  } catch (const std::system_error& e) {
+    const std::error_category& category = e.code().category();
+    const bool host_error =
+        category == std::generic_category() || category == std::system_category();
+    if (host_error && e.code().value() != 0) {
+      failure = {static_cast<std::uint16_t>(DosCodeFromErrno(e.code().value())), true, e.what()};
+    } else {
+      failure = {kInvalidPointerOperation, false, e.what()};
+    }
+  } catch (const std::exception& e) {
+    failure = {kInvalidPointerOperation, false, e.what()};
+  } catch (...) {
+    failure = {kInvalidPointerOperation, false, ""};
+  }
+  return failure;
+}
+
+int RunMainBody(const std::function<void()>& body, const std::function<void()>& exit_processing) {
+  int exit_code = 0;
+  std::optional<std::uint16_t> runtime_error;
+  try {
+    body();
+  } catch (const ProgramExit& exit) {
+    exit_code = exit.code;
+  } catch (...) {
+    const RuntimeFailure failure = RuntimeFailureFor(std::current_exception());
+    if (const auto boxed = HandleRuntimeError(failure)) {
+      exit_code = *boxed;
+    } else {
+      runtime_error = failure.code;
+      exit_code = failure.code;
+    }
+  }
+  RunExitProcessing(exit_processing);
+  if (runtime_error) WriteRuntimeErrorMessage(*runtime_error);
+  return exit_code;
+}
+
+void StartErrorHandler() {
+  ResetErrorBox();
+  failure_description.clear();
+  SetErrorContext("", "", false);
+  InstallRuntimeErrorHook(true, RuntimeErrorHandler);
+}
+
+}  // namespace zemp

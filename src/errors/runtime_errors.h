@@ -1,0 +1,46 @@
+#pragma once
+// The run-time error hook as a top-level handler around the programs' main body. An exception that
+// escapes the body is a run-time error: it gets the code it maps to (203 out of memory, 201 range
+// check, the DOS code of an input/output error, 204 otherwise) and is shown in the error box
+// through the registered handler; the program then ends with exit code 0 after its exit
+// processing. Without a hook or handler (or when the box itself fails) the run time's own
+// termination follows: the exit processing, "Runtime error N at SSSS:OOOO." on standard error and
+// the code N as exit code.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace zemp {
+
+// A handler answers true to resume, false to let the run time end the program. After an exception
+// there is nothing to resume, so both answers end the program.
+using RuntimeHandler = bool (*)();
+
+// With enable, run-time errors go through the hook and the handler is registered; without, the run
+// time's own termination comes back.
+void InstallRuntimeErrorHook(bool enable, RuntimeHandler handler);
+bool RuntimeErrorHookEnabled();
+
+// The handler this module registers: the pending input/output result becomes the context's code,
+// PendingErrorCode 0, the failure's description (or the error address) the source, then ShowError.
+// Answers false.
+bool RuntimeErrorHandler();
+
+// What an escaping exception amounts to.
+struct RuntimeFailure {
+  std::uint16_t code = 204;
+  bool io = false;          // an input/output error: code is its DOS code
+  std::string description;  // the exception's own text
+};
+RuntimeFailure RuntimeFailureFor(std::exception_ptr error);
+
+// Runs the programs' main body and then exit_processing (at every end, normal or not); returns the
+// exit code: ProgramExit's code, 0 after an error box, the run-time error code otherwise.
+int RunMainBody(const std::function<void()>& body, const std::function<void()>& exit_processing);
+
+// Start-up of the module: the error box state reset, an empty context without retry, and the hook
+// enabled with RuntimeErrorHandler.
+void StartErrorHandler();
+
+}  // namespace zemp

@@ -1,0 +1,47 @@
+#pragma once
+// Archive operations: open an archive, create a new one, add files selected by a mask, extract
+// members selected by a mask, close, and register a progress routine. Every operation leaves its
+// result in ArchiveStatus and shows nothing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lzh/archive_status.h"
+#include "lzh/header.h"
+
+namespace zemp {
+
+// Start-up: closes any open archive and clears the status, the name, the flags, the first header
+// offset and the progress routine.
+void InitArchiver();
+
+// Records the name and finds the first header (9965 when there is none); the file stays open.
+void OpenArchive(std::string_view name);
+// Creates a new, empty archive: ".LZH" is added to a name without extension; 9963 when a file of
+// that name exists (it is left untouched).
+void CreateArchive(std::string_view name);
+// Closes the archive file if it is open; the status is not changed.
+void CloseArchive();
+
+// Adds every file the mask finds to the archive CreateArchive has just made. The archive is built
+// under a temporary name (".)2(") and takes the archive's name only when complete; on any failure
+// the archive is left as it was. A member that would not get smaller is stored ("-lh0-").
+void AddFiles(std::string_view mask);
+// Extracts every member whose name matches the mask into the current directory, under its bare
+// file name (drive and directories dropped). A member is written under a temporary name and put in
+// place when complete; a member whose CRC does not match is still put in place (19962), any other
+// failure leaves no output and an existing file of that name untouched.
+void ExtractFiles(std::string_view mask);
+
+// The routine called with (bytes done, total) while adding or extracting; empty for none.
+void SetArchiveProgress(ArchiveProgress progress);
+
+// The name the archive operations work on.
+const std::string& ArchiveName();
+
+// The member headers of the open archive, in order, for listings: reading stops at the end or at
+// the first malformed header (ArchiveStatus then says why).
+std::vector<HeaderRead> ListMembers();
+
+}  // namespace zemp

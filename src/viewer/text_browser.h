@@ -1,0 +1,116 @@
+#pragma once
+// The line browser: a screen area showing consecutive lines from an overridable line source, with
+// movement keys, a status line, help, messages, search and automatic scrolling. FileViewer (the
+// lines of a text file) and HelpBrowser (the viewer's key help) specialise it; this is the one
+// class family of the programs.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/keyboard.h"
+
+namespace zemp {
+
+// Rows and columns of a browser's area, inclusive.
+struct BrowserArea {
+  int left = 1, top = 1, right = 80, bottom = 25;
+};
+
+// The automatic scrolling delay in milliseconds: 750 at start, kept between uses; a digit d
+// typed while scrolling makes it (d + 1) * 150.
+std::uint16_t AutoScrollDelay();
+// Start-up of the module: the automatic scrolling delay back to 750 ms.
+void InitTextBrowser();
+
+class TextBrowser {
+ public:
+  TextBrowser(BrowserArea area, std::int32_t line_count, std::uint8_t text_attr);
+  virtual ~TextBrowser() = default;
+  TextBrowser(const TextBrowser&) = delete;
+  TextBrowser& operator=(const TextBrowser&) = delete;
+
+  // --- Overridable operations.
+  // Line n (from 1) as shown; an empty text for a line that cannot be had.
+  virtual std::string GetLine(std::int32_t n) = 0;
+  // Draws row r (from 1) of the area: the line from the first column, cut or padded to the
+  // width, with the cursor at the row's start; while printing, rows below the print-from row also
+  // go to the print device.
+  virtual void ShowRow(int r);
+  // The last page.
+  virtual void GoEnd();
+  virtual void ShowStatus() {}
+  virtual void ShowHelp() {}
+  // Reads keys and acts on them until a key it does not handle, which it returns (upper-cased).
+  virtual std::uint8_t HandleKey();
+  // Asks the user for a text; the plain browser has no dialog and gives an empty text.
+  virtual std::string AskValue(std::string_view prompt);
+  virtual void ShowMessage(std::string_view text, bool click);
+  // Moves the next line below the top line that holds the search text to the top.
+  virtual void SearchNext();
+  virtual void AnsiDisplay() {}
+
+  // --- Drawing and movement.
+  void DrawAllRows();
+  void LineDown();
+  void LineUp();
+  void PageDown();
+  void PageUp();
+  void GoHome();
+  // First column moved by n (negative: left), kept from 1 to 255 - width; all rows drawn.
+  void ShiftColumns(int n);
+  // Scrolls down line by line, waiting the automatic scrolling delay, until a key other than a
+  // digit is pressed or the last page is almost reached.
+  void AutoScroll();
+  // F and C: asks for the search text (exact for C) and searches.
+  void AskAndSearch(bool case_sensitive);
+  // Print mode on or off (a form feed ends the printout), then all rows drawn.
+  void TogglePrint();
+
+  // --- State.
+  const BrowserArea& Area() const { return area_; }
+  int Height() const { return area_.bottom - area_.top + 1; }
+  int Width() const { return area_.right - area_.left + 1; }
+  std::int32_t TopLine() const { return top_line_; }
+  void SetTopLine(std::int32_t n) { top_line_ = n; }
+  std::int32_t LineCount() const { return line_count_; }
+  int FirstColumn() const { return first_column_; }
+  void SetFirstColumn(int c) { first_column_ = c; }
+  std::uint8_t TextAttr() const { return text_attr_; }
+  bool HexMode() const { return hex_mode_; }
+  bool StripMode() const { return strip_mode_; }
+  bool PrintMode() const { return print_mode_; }
+  const std::string& SearchText() const { return search_text_; }
+  bool CaseSensitive() const { return case_sensitive_; }
+  KeyRoutine KeyReader() const { return key_routine_; }
+  // A key through the browser's key routine.
+  std::uint8_t ReadKey() { return key_routine_(); }
+
+ protected:
+  void SetArea(BrowserArea area) { area_ = area; }
+  void SetLineCount(std::int32_t n) { line_count_ = n; }
+  void SetTextAttr(std::uint8_t attr) { text_attr_ = attr; }
+
+ private:
+  BrowserArea area_;
+  std::int32_t top_line_ = 1;
+  std::int32_t line_count_ = 0;
+  int first_column_ = 1;
+  int print_from_row_ = 1;
+  std::uint8_t text_attr_;
+  bool hex_mode_ = false;
+  bool strip_mode_ = false;
+  bool print_mode_ = false;
+  std::string search_text_;
+  bool case_sensitive_ = false;
+  KeyRoutine key_routine_;
+};
+
+// The viewer's key help: 18 fixed lines.
+class HelpBrowser final : public TextBrowser {
+ public:
+  static constexpr int kLines = 18;
+  HelpBrowser(BrowserArea area, std::uint8_t text_attr);
+  std::string GetLine(std::int32_t n) override;
+};
+
+}  // namespace zemp

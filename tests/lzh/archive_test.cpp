@@ -1,0 +1,409 @@
+#include "lzh/archive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../platform/temp_dir.h"
+#include "lzh/crc16.h"
+#include "lzh/header.h"
+#include "platform/dos_path.h"
+#include "round_trip.h"
+#include "test_data.h"
+
+namespace zemp {
+namespace {
+
+using testing::Bytes;
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDriveRoot(tmp.path());
+    InitArchiver();
+  }
+  void TearDown() override { InitArchiver(); }
+
+  // Creates ARCHIVE from the files the mask finds; expects success.
+  void Build(const std::string& archive, const std::string& mask) {
+    CreateArchive(archive);
+    ASSERT_EQ(ArchiveStatus, 0);
+    AddFiles(mask);
+    ASSERT_EQ(ArchiveStatus, 0);
+    CloseArchive();
+  }
+
+  std::vector<HeaderRead> Members(const std::string& archive) {
+    OpenArchive(archive);
+    EXPECT_EQ(ArchiveStatus, 0);
+    auto list = ListMembers();
+    EXPECT_EQ(ArchiveStatus, 0);
+    CloseArchive();
+    return list;
+  }
+
+  // Every member's data starts right after its header, the next header after its data, and one
+  // zero byte ends the archive as the file's last byte.
+  void ExpectWellFormed(const std::string& archive) {
+    const auto members = Members(archive);
+    const Bytes bytes = testing::ReadWholeFile(tmp.Host(archive));
+    std::uint32_t pos = 0;
+    for (const auto& m : members) {
+      EXPECT_EQ(m.data_position, pos + HeaderLength(m.header));
+      pos = m.next_position;
+    }
+    ASSERT_EQ(bytes.size(), pos + 1u);
+    EXPECT_EQ(bytes.back(), 0);
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path())) {
+      const std::string n = e.path().filename().string();
+      EXPECT_EQ(n.find(".)"), std::string::npos) << "temporary file left: " << n;
+    }
+  }
+
+  void Extract(const std::string& archive, const std::string& mask, const std::string& into) {
+    tmp.MakeDir(into);
+    const std::string old = DosCurrentDir();
+    ASSERT_EQ(DosChangeDir(into), 0);
+    OpenArchive(tmp.Dos(archive));
+    ASSERT_EQ(ArchiveStatus, 0);
+    ExtractFiles(mask);
+    const std::uint16_t status = ArchiveStatus;
+    CloseArchive();
+    ASSERT_EQ(DosChangeDir(old), 0);
+    ArchiveStatus = status;
+  }
+
+  testing::TempDir tmp;
+};
+
+struct FileCase {
+  const char* name;
+  Bytes content;
+  char method;
+};
+
+class ArchiveRoundTrip : public ArchiveTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(ArchiveRoundTrip, AddThenExtractGivesBackBytesAndCrc) {
+  const FileCase& c = GetParam();
+  testing::WriteWholeFile(tmp.Host("data.bin"), c.content);
+  Build("T.LZH", "DATA.BIN");
+  ExpectWellFormed("T.LZH");
+  const auto members = Members("T.LZH");
+  ASSERT_EQ(members.size(), 1u);
+  const LzhHeader& h = members[0].header;
+  EXPECT_EQ(h.name, "DATA.BIN");
+  EXPECT_EQ(h.method[3], c.method);
+  EXPECT_EQ(h.original_size, c.content.size());
+  EXPECT_EQ(h.crc, Crc16Update(0, c.content.data(), c.content.size()));
+  if (c.method == '0') {
+    EXPECT_EQ(h.packed_size, c.content.size());
+  } else {
+    EXPECT_LE(h.packed_size, c.content.size());
+  }
+  EXPECT_EQ(h.attribute, 0x20);
+  Extract("T.LZH", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(testing::ReadWholeFile(tmp.Host("out/DATA.BIN")), c.content);
+  if (testing::LhasaInstalled()) testing::CheckWithLhasa(testing::ReadWholeFile(tmp.Host("T.LZH")), "DATA.BIN", c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ArchiveRoundTrip,
+    ::testing::Values(FileCase{"Empty", {}, '0'}, FileCase{"OneByte", {'q'}, '0'},
+                      FileCase{"SixtyBytes", testing::TextBytes(60, 1), '1'},
+                      FileCase{"SixtyOneBytes", testing::TextBytes(61, 2), '1'},
+                      FileCase{"AllSpaces", Bytes(5000, ' '), '1'},
+                      FileCase{"OneRepeatedByte", Bytes(5000, 'z'), '1'},
+                      FileCase{"Text", testing::TextBytes(200000, 3), '1'},
+                      FileCase{"Random", testing::RandomBytes(30000, 4), '0'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArchiveTest, EmptyFileIsAStoredMemberWithoutData) {
+  tmp.WriteFile("empty.txt", "");
+  Build("E.LZH", "EMPTY.TXT");
+  const auto m = Members("E.LZH");
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(std::string(m[0].header.method, 5), "-lh0-");
+  EXPECT_EQ(m[0].header.packed_size, 0u);
+  EXPECT_EQ(m[0].header.crc, 0);
+}
+
+TEST_F(ArchiveTest, ManyFilesAreAddedSortedWithTheMaskDirectory) {
+  tmp.WriteFile("src/b.txt", "bbbbbbbbbbbbbbbbbbbb");
+  tmp.WriteFile("src/a.txt", "aaaaaaaaaaaaaaaaaaaa");
+  tmp.WriteFile("src/c.bin", "not this one");
+  Build("M.LZH", "src/*.txt");
+  ExpectWellFormed("M.LZH");
+  const auto m = Members("M.LZH");
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].header.name, "SRC\\A.TXT");
+  EXPECT_EQ(m[1].header.name, "SRC\\B.TXT");
+  // Extraction drops the directory: both land in the current directory.
+  Extract("M.LZH", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(tmp.ReadFile("out/A.TXT"), "aaaaaaaaaaaaaaaaaaaa");
+  EXPECT_EQ(tmp.ReadFile("out/B.TXT"), "bbbbbbbbbbbbbbbbbbbb");
+  // A mask with a directory matches only members stored with that directory.
+  Extract("M.LZH", "SRC\\B.TXT", "only");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_FALSE(tmp.Exists("only/A.TXT"));
+  EXPECT_TRUE(tmp.Exists("only/B.TXT"));
+  // A mask without directory matches members in any directory.
+  Extract("M.LZH", "b.txt", "any");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_TRUE(tmp.Exists("any/B.TXT"));
+  Extract("M.LZH", "Q.TXT", "none");
+  EXPECT_EQ(ArchiveStatus, kStatusNoMatchingMember);
+}
+
+TEST_F(ArchiveTest, MemberWithFullPathIsExtractedUnderItsBareName) {
+  tmp.WriteFile("zemp/crt.___", "packet data packet data");
+  const std::string full = tmp.Dos("ZEMP\\CRT.___");
+  Build("P.ZMP", full);
+  const auto m = Members("P.ZMP");
+  ASSERT_EQ(m.size(), 1u);
+  if (full.size() <= kMaxMemberName) {
+    EXPECT_EQ(m[0].header.name, full);
+  } else {
+    EXPECT_EQ(m[0].header.name, "CRT.___");  // too long for a header: stored without directory
+  }
+  Extract("P.ZMP", "*.*", "x");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(tmp.ReadFile("x/CRT.___"), "packet data packet data");
+}
+
+TEST_F(ArchiveTest, LongDirectoryIsDroppedFromTheMemberName) {
+  const std::string dir(75, 'd');
+  tmp.WriteFile(dir + "/file.txt", "x");
+  Build("L.LZH", dir + "/file.txt");
+  const auto m = Members("L.LZH");
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].header.name, "FILE.TXT");
+}
+
+TEST_F(ArchiveTest, CreateArchiveNamesAndRefusesExistingFiles) {
+  CreateArchive("NEW");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(ArchiveName(), "NEW.LZH");
+  CloseArchive();
+  EXPECT_TRUE(tmp.Exists("NEW.LZH"));
+  CreateArchive("PACK.ZMP");
+  EXPECT_EQ(ArchiveName(), "PACK.ZMP");
+  CloseArchive();
+  tmp.WriteFile("keep.lzh", "precious");
+  CreateArchive("KEEP");
+  EXPECT_EQ(ArchiveStatus, kStatusCannotCreate);
+  EXPECT_EQ(tmp.ReadFile("keep.lzh"), "precious");
+}
+
+TEST_F(ArchiveTest, MaskWithoutFilesGivesFileNotFoundAndUndoes) {
+  CreateArchive("U.LZH");
+  AddFiles("*.none");
+  EXPECT_EQ(ArchiveStatus, kStatusFileNotFound);
+  EXPECT_TRUE(tmp.Exists("U.LZH"));
+  EXPECT_FALSE(tmp.Exists("U.)1("));
+  EXPECT_FALSE(tmp.Exists("U.)2("));
+}
+
+TEST_F(ArchiveTest, AbortedProgressGives2926AndLeavesNoPartialArchive) {
+  testing::WriteWholeFile(tmp.Host("big.txt"), testing::TextBytes(100000, 5));
+  int calls = 0;
+  SetArchiveProgress([&](std::uint32_t, std::uint32_t) { return ++calls < 4; });
+  CreateArchive("A.LZH");
+  AddFiles("BIG.TXT");
+  EXPECT_EQ(ArchiveStatus, kStatusUserAbort);
+  EXPECT_EQ(tmp.ReadFile("A.LZH"), "");  // the empty new archive is back
+  EXPECT_FALSE(tmp.Exists("A.)1("));
+  EXPECT_FALSE(tmp.Exists("A.)2("));
+}
+
+TEST_F(ArchiveTest, ProgressStartsAtZeroAndReachesTheTotal) {
+  const Bytes content = testing::TextBytes(50000, 6);
+  testing::WriteWholeFile(tmp.Host("p.txt"), content);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
+  SetArchiveProgress([&](std::uint32_t done, std::uint32_t total) {
+    seen.emplace_back(done, total);
+    return true;
+  });
+  Build("P.LZH", "P.TXT");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), std::make_pair(0u, 50000u));
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].first, seen[i - 1].first);
+  EXPECT_GT(seen.back().first, 50000u - 4096u);  // reported each time the next 4096 are passed
+  seen.clear();
+  Extract("P.LZH", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, 0);
+  ASSERT_GE(seen.size(), 12u);
+  EXPECT_EQ(seen.back(), std::make_pair(50000u, 50000u));
+  // Stopping the extraction: 2926, and no partial output.
+  int calls = 0;
+  SetArchiveProgress([&](std::uint32_t, std::uint32_t) { return ++calls < 3; });
+  Extract("P.LZH", "*.*", "stop");
+  EXPECT_EQ(ArchiveStatus, kStatusUserAbort);
+  EXPECT_FALSE(tmp.Exists("stop/P.TXT"));
+}
+
+// Archive bytes with one member whose header is changed by edit (the checksum fixed afterwards).
+Bytes PatchedArchive(const Bytes& content, const std::function<void(LzhHeader&)>& edit, char method = '1') {
+  auto enc = NewEncoderBuffers();
+  ArchiveStatus = 0;
+  testing::MemoryReader in(content);
+  testing::MemoryWriter out;
+  LzhEncode(*enc, in, static_cast<std::uint32_t>(content.size()), out, nullptr);
+  Bytes archive = testing::OneMemberArchive("FILE.TXT", content, out.data, method);
+  testing::MemoryFile f(archive);
+  HeaderRead r = ReadHeader(f, 0);
+  edit(r.header);
+  r.header.checksum = HeaderChecksum(r.header);
+  EncodeHeader(r.header, archive.data());
+  return archive;
+}
+
+TEST_F(ArchiveTest, UnknownMethodGives19960AndNoOutput) {
+  const Bytes content = testing::TextBytes(3000, 7);
+  testing::WriteWholeFile(tmp.Host("m5.lzh"), PatchedArchive(content, [](LzhHeader& h) { h.method[3] = '5'; }));
+  tmp.WriteFile("out/FILE.TXT", "old contents");
+  Extract("m5.lzh", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, kStatusUnknownMethod);
+  EXPECT_EQ(tmp.ReadFile("out/FILE.TXT"), "old contents");  // an existing file is left alone
+  Extract("m5.lzh", "*.*", "fresh");
+  EXPECT_FALSE(tmp.Exists("fresh/FILE.TXT"));
+}
+
+TEST_F(ArchiveTest, AlteredDataGives19962AndTheFileStays) {
+  const Bytes content = testing::TextBytes(3000, 8);
+  Bytes archive = PatchedArchive(content, [](LzhHeader&) {});
+  archive[archive.size() / 2] ^= 0x10;
+  testing::WriteWholeFile(tmp.Host("bad.lzh"), archive);
+  Extract("bad.lzh", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, kStatusBadCrc);
+  EXPECT_TRUE(tmp.Exists("out/FILE.TXT"));
+}
+
+TEST_F(ArchiveTest, WrongHeaderCrcGives19962) {
+  const Bytes content = testing::TextBytes(3000, 9);
+  testing::WriteWholeFile(tmp.Host("crc.lzh"), PatchedArchive(content, [](LzhHeader& h) { h.crc ^= 1; }));
+  Extract("crc.lzh", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, kStatusBadCrc);
+}
+
+struct Corruption {
+  const char* name;
+  std::function<void(Bytes&)> damage;
+  std::uint16_t status;
+};
+
+class CorruptArchive : public ArchiveTest, public ::testing::WithParamInterface<Corruption> {};
+
+TEST_P(CorruptArchive, EndsWithItsStatus) {
+  Bytes archive = PatchedArchive(testing::TextBytes(20000, 10), [](LzhHeader&) {});
+  GetParam().damage(archive);
+  testing::WriteWholeFile(tmp.Host("c.lzh"), archive);
+  Extract("c.lzh", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, GetParam().status);
+  if (GetParam().status != kStatusBadCrc) {
+    EXPECT_FALSE(tmp.Exists("out/FILE.TXT"));
+  }
+}
+
+Bytes Lie(Bytes a, std::size_t offset, std::uint32_t value) {
+  testing::MemoryFile f(a);
+  HeaderRead r = ReadHeader(f, 0);
+  if (offset == 7) r.header.packed_size = value;
+  if (offset == 11) r.header.original_size = value;
+  r.header.checksum = HeaderChecksum(r.header);
+  EncodeHeader(r.header, a.data());
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorruptArchive,
+    ::testing::Values(
+        Corruption{"WrongHeaderChecksum", [](Bytes& a) { a[1] ^= 0xFF; }, kStatusBadArchive},
+        Corruption{"FlippedNameBit", [](Bytes& a) { a[23] ^= 0x04; }, kStatusBadArchive},
+        Corruption{"NameLength255", [](Bytes& a) { a[21] = 255; }, kStatusBadArchive},
+        Corruption{"CutInHeader", [](Bytes& a) { a.resize(15); }, kStatusBadArchive},
+        Corruption{"CutInData", [](Bytes& a) { a.resize(a.size() / 3); }, kStatusBadArchive},
+        Corruption{"LyingPackedSizeShort", [](Bytes& a) { a = Lie(a, 7, 10); }, kStatusBadArchive},
+        Corruption{"LyingPackedSizeHuge", [](Bytes& a) { a = Lie(a, 7, 0x7FFFFFFF); }, kStatusBadArchive},
+        Corruption{"LyingOriginalSizeHuge", [](Bytes& a) { a = Lie(a, 11, 0xFFFFFFFF); }, kStatusReadPastEnd},
+        Corruption{"LyingOriginalSizeSmall", [](Bytes& a) { a = Lie(a, 11, 100); }, kStatusBadCrc},
+        Corruption{"FlippedDataBits", [](Bytes& a) { for (std::size_t i = 40; i < a.size(); i += 97) a[i] ^= 0x81; },
+                   kStatusBadCrc}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArchiveTest, ZipFileIsNotLzhThenBadFormatAtOffsetZero) {
+  tmp.WriteFile("z.zmp", std::string("PK\x03\x04") + std::string(200, 'z'));
+  OpenArchive("Z.ZMP");
+  EXPECT_EQ(ArchiveStatus, kStatusNotLzh);
+  ExtractFiles("*.*");
+  EXPECT_EQ(ArchiveStatus, kStatusBadArchive);
+  CloseArchive();
+}
+
+TEST_F(ArchiveTest, ArchiveBehindOtherBytesIsFound) {
+  tmp.WriteFile("d.txt", "some data to archive, some data to archive");
+  Build("D.LZH", "D.TXT");
+  Bytes prefixed(100, 'j');
+  const Bytes a = testing::ReadWholeFile(tmp.Host("D.LZH"));
+  prefixed.insert(prefixed.end(), a.begin(), a.end());
+  testing::WriteWholeFile(tmp.Host("pre.bin"), prefixed);
+  Extract("pre.bin", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(tmp.ReadFile("out/D.TXT"), "some data to archive, some data to archive");
+}
+
+TEST_F(ArchiveTest, MemberNamedLikeTheArchiveDoesNotOverwriteIt) {
+  tmp.WriteFile("self.lzh", "");
+  tmp.WriteFile("src/SELF.LZH", "inner");
+  CreateArchive("OUTER.LZH");
+  AddFiles("SRC\\SELF.LZH");
+  ASSERT_EQ(ArchiveStatus, 0);
+  CloseArchive();
+  std::filesystem::remove(tmp.Host("self.lzh"));
+  std::filesystem::rename(tmp.Host("OUTER.LZH"), tmp.Host("SELF.LZH"));
+  const Bytes before = testing::ReadWholeFile(tmp.Host("SELF.LZH"));
+  OpenArchive("SELF.LZH");
+  ExtractFiles("*.*");
+  EXPECT_EQ(ArchiveStatus, kStatusCannotCreateMember);
+  CloseArchive();
+  EXPECT_EQ(testing::ReadWholeFile(tmp.Host("SELF.LZH")), before);
+}
+
+TEST_F(ArchiveTest, ArchivesOfAnotherToolExtract) {
+  const std::string data = std::string(ZEMP_TEST_DATA_DIR) + "/lzh/";
+  for (const char* f : {"TEXT.LZH", "SHORT.LZH", "MULTI.LZH"})
+    std::filesystem::copy_file(data + f, tmp.Host(f));
+  Extract("TEXT.LZH", "*.*", "text");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(testing::ReadWholeFile(tmp.Host("text/SNIPTEXT.TXT")), testing::ReadWholeFile(data + "SNIPTEXT.TXT"));
+  Extract("MULTI.LZH", "*.*", "multi");
+  EXPECT_EQ(ArchiveStatus, 0);
+  for (const char* f : {"SHORT.TXT", "TABS.PAS", "NOISE.BIN"})
+    EXPECT_EQ(testing::ReadWholeFile(tmp.Host(std::string("multi/") + f)), testing::ReadWholeFile(data + f)) << f;
+  Extract("SHORT.LZH", "short.txt", "short");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(testing::ReadWholeFile(tmp.Host("short/SHORT.TXT")), testing::ReadWholeFile(data + "SHORT.TXT"));
+}
+
+TEST_F(ArchiveTest, ExtractedFileGetsTheHeaderTime) {
+  tmp.WriteFile("t.txt", "time");
+  Build("T.LZH", "T.TXT");
+  const auto before = std::filesystem::last_write_time(tmp.Host("t.txt"));
+  Extract("T.LZH", "*.*", "out");
+  const auto after = std::filesystem::last_write_time(tmp.Host("out/T.TXT"));
+  EXPECT_LE(std::chrono::abs(after - before), std::chrono::seconds(2));  // DOS times are in 2 s steps
+}
+
+TEST_F(ArchiveTest, InitArchiverForgetsTheProgressRoutineAndStatus) {
+  SetArchiveProgress([](std::uint32_t, std::uint32_t) { return false; });
+  ArchiveStatus = 77;
+  InitArchiver();
+  EXPECT_EQ(ArchiveStatus, 0);
+  tmp.WriteFile("i.txt", "content content content");
+  Build("I.LZH", "I.TXT");  // would fail with 2926 if the routine were still registered
+}
+
+}  // namespace
+}  // namespace zemp
