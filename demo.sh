@@ -32,4 +32,4 @@ echo "Starting ZEMPUPD with ZEMP=$demo. Enter accepts the proposed path; at the 
 echo "the closing note."
 read -r -p "Press Enter to start... " _
 cd "$demo"
-ZEMP="$PWD" exec ../release/zempupd
+ZEMP="$PWD" exec ../release/src/installer/ZEMPUPD

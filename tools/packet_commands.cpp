@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
+#include "util/strings.h"
 
 namespace zemp {
 
@@ -102,10 +103,11 @@ int ListCommand(const std::vector<std::string>& args) {
   ResetPacketStore();
   ReportToStandardError();
   try {
-    // A compressed packet is expanded in a scratch copy; the file itself is never changed.
+    // A compressed packet is expanded in a scratch copy under its own name (its archive member
+    // is named after it); the file itself is never changed.
     ScratchDir scratch;
     if (scratch.path().empty()) return Fail("cannot make a temporary directory");
-    const fs::path copy = fs::path(scratch.path()) / "LIST.ZMP";
+    const fs::path copy = fs::path(scratch.path()) / UpperCaseStr(fs::path(args[0]).filename().string());
     fs::copy_file(args[0], copy, ec);
     if (ec) return Fail(args[0] + ": cannot be read");
     std::string name = HostToDosPath(copy.string());

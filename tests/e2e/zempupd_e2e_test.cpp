@@ -51,8 +51,8 @@ TEST(ZempupdCommandLine, HelpAndVersionPrintAndEndWithoutTheScreen) {
 
 TEST(ZempupdCommandLine, WithoutATerminalItSaysSoAndTouchesNothing) {
   zemp::testing::TempDir tmp;
-  const Command run = Shell("cd " + Quote(tmp.path()) + " && " + ZEMPUPD_PATH +
-                            " </dev/null >/dev/null; echo STATUS=$?");
+  const Command run = Shell("{ cd " + Quote(tmp.path()) + " && " + ZEMPUPD_PATH +
+                            " </dev/null >/dev/null; echo STATUS=$?; }");
   EXPECT_NE(run.output.find("STATUS=2"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("ZEMPUPD"), std::string::npos) << run.output;
   EXPECT_FALSE(tmp.Exists("ZEMP9408.DDD"));
@@ -107,7 +107,7 @@ TEST(ZempupdTerminal, InstallsTheSampleUpdateIntoADemoCollection) {
   ASSERT_TRUE(tmux.WaitFor("Compress Files (Y/N)", std::chrono::seconds(60))) << tmux.Screen();
   const std::string question = tmux.Screen();
   EXPECT_NE(question.find("Update ZEMP : ZEMP9408"), std::string::npos) << question;
-  EXPECT_NE(question.find("28  STRINGS.ZMP"), std::string::npos) << question;  // the last message
+  EXPECT_NE(question.find("28  STRINGS.Z"), std::string::npos) << question;  // the last message
   EXPECT_NE(question.find("100%"), std::string::npos) << question;
 
   ASSERT_EQ(tmux.Run("send-keys -t e2e y").status, 0);

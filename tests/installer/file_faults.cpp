@@ -69,25 +69,22 @@ ssize_t write(int fd, const void* buf, size_t n) {
     real(fd, buf, n / 2);
     zemp::testing::Kill();
   }
-  if (state.faults.free_bytes >= 0) {
-    // Only bytes beyond the file's end take space.
-    struct stat st;
-    const off_t pos = lseek(fd, 0, SEEK_CUR);
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && pos >= 0) {
-      const std::int64_t beyond = std::max<std::int64_t>(0, pos + static_cast<std::int64_t>(n) - st.st_size);
-      const std::int64_t fits = std::min(beyond, state.faults.free_bytes);
-      if (fits < beyond) {
-        const size_t allowed = n - static_cast<size_t>(beyond - fits);
-        state.faults.free_bytes -= fits;
-        state.added += fits;
-        if (allowed == 0) {
-          errno = ENOSPC;
-          return -1;
-        }
-        return real(fd, buf, allowed);
+  // Only bytes beyond the file's end take space.
+  struct stat st;
+  const off_t pos = lseek(fd, 0, SEEK_CUR);
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && pos >= 0) {
+    const std::int64_t beyond = std::max<std::int64_t>(0, pos + static_cast<std::int64_t>(n) - st.st_size);
+    const std::int64_t fits =
+        state.faults.free_bytes < 0 ? beyond : std::min(beyond, state.faults.free_bytes);
+    if (state.faults.free_bytes >= 0) state.faults.free_bytes -= fits;
+    state.added += fits;
+    if (fits < beyond) {
+      const size_t allowed = n - static_cast<size_t>(beyond - fits);
+      if (allowed == 0) {
+        errno = ENOSPC;
+        return -1;
       }
-      state.faults.free_bytes -= beyond;
-      state.added += beyond;
+      return real(fd, buf, allowed);
     }
   }
   return real(fd, buf, n);

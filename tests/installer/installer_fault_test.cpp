@@ -124,6 +124,14 @@ class InstallerFaultTest : public testing::InstallerTest {
     return plain;
   }
 
+  // True when every topic packet holds the whole update.
+  bool IsComplete() {
+    for (const auto& [name, plain] : reference_) {
+      if (!tmp.Exists("ZEMP/" + name) || PlainBytes(name) != plain) return false;
+    }
+    return true;
+  }
+
   // A rerun without faults completes the update: every packet as in the undisturbed run.
   std::string CheckRerunCompletes() {
     RunFull();
@@ -163,16 +171,21 @@ TEST_F(InstallerFaultTest, FullDiskLeavesPacketsWholeAndARerunCompletes) {
   ASSERT_GT(reference_bytes_, 10000);
   std::vector<std::int64_t> budgets = {0, 1, 127, 128, 129, 300, 1000};
   for (int i = 1; i <= 40; ++i) budgets.push_back(reference_bytes_ * i / 41);
+  int cut_short = 0;
   for (std::int64_t free_bytes : budgets) {
     RestorePristine();
     const int status = RunInChild({0, free_bytes});
     ASSERT_TRUE(WIFEXITED(status)) << "free " << free_bytes << " status " << status;
+    if (!IsComplete()) ++cut_short;
     const std::string whole = CheckPacketsWhole(false);
     ASSERT_EQ(whole, "") << "after a full disk with " << free_bytes << " bytes free";
     const std::string rerun = CheckRerunCompletes();
     ASSERT_EQ(rerun, "") << "rerun after a full disk with " << free_bytes << " bytes free";
   }
+  // The disk filled up before the end in most runs (the last ones may only miss the compression).
+  EXPECT_GE(cut_short, static_cast<int>(budgets.size()) / 2);
   RecordProperty("disk_sizes", static_cast<int>(budgets.size()));
+  std::printf("%zu disk sizes, %d runs cut short by the full disk\n", budgets.size(), cut_short);
 }
 
 }  // namespace
