@@ -184,7 +184,18 @@ TEST_F(InstallerRunTest, TouchedGrepPacketIsCountedButNeverCompressed) {
   MakeInstaller(PacketOf(tmp.Host("upd")));
 
   TypeAll({kEnter, kY});
+  // The compress pass looks for Esc before each file, and compressing a file discards waiting
+  // keys: a look at the screen, a key it leaves waiting, and the same again for the next file.
+  std::vector<std::string> screens;
+  for (int i = 0; i < 2; ++i) {
+    AtNextKey([&] { screens.push_back(console.GlyphPlane()); });
+    console.PushKey(kSpace);
+  }
   ASSERT_EQ(Run(), 0);
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_NE(screens[0].find("Compress ZEMP Files"), std::string::npos) << screens[0];
+  EXPECT_NE(screens[1].find("1 of 2 C:\\ZEMP\\DOS.ZMP"), std::string::npos) << screens[1];
+  EXPECT_NE(screens[1].find("Elapsed Time : 00:0"), std::string::npos) << screens[1];
   EXPECT_EQ(TouchedFiles(), (std::vector<std::string>{"C:\\ZEMP\\DOS.ZMP", "C:\\ZEMP\\GREPZEMP.ZMP"}));
   EXPECT_EQ(UpdateRun().item_counter, 2);  // both shown in the compress window
   EXPECT_TRUE(LooksCompressed(Collection("DOS.ZMP")));
@@ -305,6 +316,42 @@ TEST_F(InstallerRunTest, FailedCopyIsReportedAndNothingIsTouched) {
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(screen.find(CopyFailedMessage("ZEMP9408.DDD")), std::string::npos) << screen;
   EXPECT_EQ(CollectionFiles(), before);
+}
+
+// A console that counts how often the display is brought up to date; keys come from a script.
+class CountingConsole final : public Console {
+ public:
+  std::uint8_t Adapter() const override { return kAdapterVgaColour; }
+  std::optional<KeyWord> PeekKey() override { return keys.PeekKey(); }
+  KeyWord ReadKey() override { return keys.ReadKey(); }
+  void FlushKeys() override { keys.FlushKeys(); }
+  void Bell() override {}
+  void Present() override { ++presents; }
+  MemoryConsole keys;
+  int presents = 0;
+
+ protected:
+  int DisplayRows() const override { return 25; }
+};
+
+TEST_F(InstallerRunTest, MergeDrawsTheDisplayAtMostOncePerClockTick) {
+  TopicSnippets many{"MANY.ZMP", {}};
+  for (int i = 1; i <= 400; ++i)
+    many.snippets.push_back({"A", "All", "Snippet " + std::to_string(i), "08-24-94", "10:00", "x" + std::to_string(i) + "\r\n"});
+  MakeInstaller(BuildDistributionPacket({many}, "T"));
+  CountingConsole counting;
+  SetConsole(&counting);
+  int at_dialog = 0, at_end = 0;
+  counting.keys.PushAction([&] { at_dialog = counting.presents; });
+  counting.keys.PushKey(kEnter);
+  counting.keys.SetKeyWhenEmpty(kEsc);
+  ASSERT_EQ(Run(), 0);
+  at_end = counting.presents;
+  EXPECT_EQ(UpdateRun().installed, 400);
+  // The clock stands still while messages are merged: only the window's opening steps and the
+  // end are drawn, not 400 progress lines.
+  EXPECT_LT(at_end - at_dialog, 60);
+  SetConsole(&console);
 }
 
 TEST_F(InstallerRunTest, GoldenScreensOfIntroMergeAndQuestion) {
