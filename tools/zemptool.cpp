@@ -1,40 +1,22 @@
-// zemptool: helper commands for publishers and tests, one command per call.
-#include <cstring>
-#include <iostream>
+// zemptool: command-line helpers of the ZEMP tools. Subcommands:
+//   lzh   LZH archives with the programs' own coder (see lzh_command.h)
+//   pack, list, append-payload, demo-collection   packets (see packet_commands.h)
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "lzh_command.h"
 #include "packet_commands.h"
 
-namespace {
-
-struct ToolCommand {
-  const char* name;
-  int (*run)(const std::vector<std::string>& args);
-};
-
-const ToolCommand kCommands[] = {
-    {"pack", zemp::PackCommand},
-    {"list", zemp::ListCommand},
-    {"append-payload", zemp::AppendPayloadCommand},
-    {"demo-collection", zemp::DemoCollectionCommand},
-};
-
-int Usage(std::ostream& out, int code) {
-  out << "usage: zemptool COMMAND ARGUMENTS...\n" << zemp::kPacketCommandsUsage;
-  return code;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage(std::cerr, 2);
-  const std::string name = argv[1];
-  if (name == "--help" || name == "-h") return Usage(std::cout, 0);
-  const std::vector<std::string> args(argv + 2, argv + argc);
-  for (const ToolCommand& c : kCommands) {
-    if (name == c.name) return c.run(args);
-  }
-  std::cerr << "zemptool: unknown command '" << name << "'\n";
-  return Usage(std::cerr, 2);
+  const std::vector<std::string> args(argv + (argc > 1 ? 2 : 1), argv + argc);
+  const std::string sub = argc > 1 ? argv[1] : "";
+  if (sub == "lzh") return zemp::RunLzhCommand(args);
+  if (sub == "pack") return zemp::PackCommand(args);
+  if (sub == "list") return zemp::ListCommand(args);
+  if (sub == "append-payload") return zemp::AppendPayloadCommand(args);
+  if (sub == "demo-collection") return zemp::DemoCollectionCommand(args);
+  std::fputs("usage: zemptool lzh a|x|l ...\n", stderr);
+  std::fputs(zemp::kPacketCommandsUsage, stderr);
+  return 2;
 }

@@ -105,6 +105,7 @@ class Update {
 };
 
 // The member name for a file: its path, or its bare name when the path does not fit in 79.
+// A bare name longer than that cannot be stored: AddFiles refuses it with 9963.
 std::string MemberName(const std::string& path) {
   if (path.size() <= kMaxMemberName) return path;
   return JustFileName(path);
@@ -198,7 +199,10 @@ void ExtractMember(ArchiverState& s, const MemberEntry& m) {
   if (!archive.Seek(m.data_position)) return;
 
   const std::string out_name = OutputName(m.header.name);
-  if (out_name.empty() || out_name == "." || out_name == ".." ||
+  // No file name holds a control byte, and a zero byte would cut the name short on the host.
+  const bool control_byte = std::any_of(out_name.begin(), out_name.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (out_name.empty() || out_name == "." || out_name == ".." || control_byte ||
       DosFullPath(out_name) == DosFullPath(s.name))  // never write over the archive being read
     return SetStatus(kStatusCannotCreateMember);
   const std::string temp_name = TempName(out_name, ")3(");
@@ -305,7 +309,12 @@ void AddFiles(std::string_view mask) {
   for (const MaskEntry& f : files) {
     const std::string path = MaskEntryPath(f);
     if (update.IsTempFile(DosFullPath(path))) continue;
-    AddMember(s, *work, path, MemberName(path));
+    const std::string member = MemberName(path);
+    if (member.size() > kMaxMemberName) {  // a header cannot hold the name, and it is never cut
+      SetStatus(kStatusCannotCreate);
+      return update.Undo();
+    }
+    AddMember(s, *work, path, member);
     if (ArchiveStatus != 0) return update.Undo();
   }
   update.Finish();

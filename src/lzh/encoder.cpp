@@ -1,5 +1,6 @@
 #include "lzh/encoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -13,28 +14,43 @@ namespace {
 constexpr unsigned kRingMask = kWindowSize - 1;
 constexpr unsigned kTreeRoots = kWindowSize + 1;  // right[kTreeRoots + b]: tree of first byte b
 
-// Number of equal leading bytes of a and b, 0 to 60, compared a word at a time.
-inline unsigned CommonPrefix(const std::uint8_t* a, const std::uint8_t* b) {
-  static_assert(kMaxMatch == 60);
-  for (unsigned i = 0; i < 56; i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) {
-      if constexpr (std::endian::native == std::endian::little)
-        return i + (static_cast<unsigned>(std::countr_zero(x ^ y)) >> 3);
-      else
-        return i + (static_cast<unsigned>(std::countl_zero(x ^ y)) >> 3);
-    }
+inline std::uint64_t Load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+inline std::uint32_t Load32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// Index of the first differing byte of two unequal words read from memory, and whether the first
+// word is greater there (as unsigned bytes).
+inline unsigned FirstDifference(std::uint64_t x, std::uint64_t y, bool& greater) {
+  if constexpr (std::endian::native == std::endian::little) {
+    greater = __builtin_bswap64(x) > __builtin_bswap64(y);
+    return static_cast<unsigned>(std::countr_zero(x ^ y)) >> 3;
+  } else {
+    greater = x > y;
+    return static_cast<unsigned>(std::countl_zero(x ^ y)) >> 3;
   }
-  std::uint32_t x, y;
-  std::memcpy(&x, a + 56, 4);
-  std::memcpy(&y, b + 56, 4);
+}
+
+// Compares the 60 bytes at a and b from byte 16 on (the first 16 are known equal): returns the
+// number of equal leading bytes (16 to 60) and sets greater as above.
+inline unsigned CompareTail(const std::uint8_t* a, const std::uint8_t* b, bool& greater) {
+  static_assert(kMaxMatch == 60);
+  for (unsigned i = 16; i < 56; i += 8) {
+    const std::uint64_t x = Load64(a + i), y = Load64(b + i);
+    if (x != y) return i + FirstDifference(x, y, greater);
+  }
+  // The last 4 bytes, as the top half of a word so the same rule applies.
+  const std::uint64_t x = static_cast<std::uint64_t>(Load32(a + 56)) << 32;
+  const std::uint64_t y = static_cast<std::uint64_t>(Load32(b + 56)) << 32;
   if (x == y) return 60;
-  if constexpr (std::endian::native == std::endian::little)
-    return 56 + (static_cast<unsigned>(std::countr_zero(x ^ y)) >> 3);
-  else
-    return 56 + (static_cast<unsigned>(std::countl_zero(x ^ y)) >> 3);
+  return (std::endian::native == std::endian::little ? 52 : 56) + FirstDifference(x, y, greater);
 }
 
 // Position code and the 6 plain bits of every position, as one left-aligned value and length.
@@ -101,7 +117,6 @@ void Encoder::InsertString(unsigned r) {
   std::uint16_t* const up = w_.up;
   const std::uint8_t* key = ring + r;
   right[r] = left[r] = kNoNode;
-  unsigned length = 0, position = 0;
   unsigned p = kTreeRoots + key[0];
   if (right[p] == kNoNode) {
     right[p] = static_cast<std::uint16_t>(r);
@@ -110,19 +125,39 @@ void Encoder::InsertString(unsigned r) {
     return;
   }
   p = right[p];
+  // The first 16 bytes of the next node are loaded together with both children's, before the
+  // compare decides which child comes next, and judged without branches: the loads overlap the
+  // compare, and only strings that agree in 16 bytes take the longer way. The best match is kept
+  // as one number, length above and 4095 - distance below, so "longer, else nearer" is a maximum.
+  const std::uint64_t x0 = Load64(key), x1 = Load64(key + 8);
+  std::uint64_t y0 = Load64(ring + p), y1 = Load64(ring + p + 8);
+  unsigned best = 0;
   for (;;) {
-    const unsigned i = CommonPrefix(key, ring + p);
+    const unsigned l = left[p], g = right[p];
+    // NoNode (4096) reads the mirror area: harmless, never used.
+    const std::uint64_t l0 = Load64(ring + l), l1 = Load64(ring + l + 8);
+    const std::uint64_t g0 = Load64(ring + g), g1 = Load64(ring + g + 8);
+    const std::uint64_t first = -static_cast<std::uint64_t>(x0 != y0);  // all ones or zero
+    const std::uint64_t xs = (x0 & first) | (x1 & ~first);
+    const std::uint64_t ys = (y0 & first) | (y1 & ~first);
+    bool greater = false;
+    unsigned i;
+    if (xs != ys) [[likely]] {
+      i = (static_cast<unsigned>(~first) & 8u) + FirstDifference(xs, ys, greater);
+    } else {
+      i = CompareTail(key, ring + p, greater);
+    }
     const unsigned distance = ((r - p) & kRingMask) - 1;
-    if (i == kMaxMatch) {
+    if (i == kMaxMatch) [[unlikely]] {
       // Node r takes the place of p, which holds the same 60 bytes further back.
       match_length_ = kMaxMatch;
       match_position_ = distance;
       const unsigned parent = up[p];
       up[r] = static_cast<std::uint16_t>(parent);
-      left[r] = left[p];
-      right[r] = right[p];
-      up[left[p]] = static_cast<std::uint16_t>(r);
-      up[right[p]] = static_cast<std::uint16_t>(r);
+      left[r] = static_cast<std::uint16_t>(l);
+      right[r] = static_cast<std::uint16_t>(g);
+      up[l] = static_cast<std::uint16_t>(r);
+      up[g] = static_cast<std::uint16_t>(r);
       if (right[parent] == p)
         right[parent] = static_cast<std::uint16_t>(r);
       else
@@ -130,21 +165,20 @@ void Encoder::InsertString(unsigned r) {
       up[p] = kNoNode;
       return;
     }
-    if (i > length) {
-      length = i;
-      position = distance;
-    } else if (i == length && distance < position) {
-      position = distance;  // the nearest of equally long matches wins
-    }
-    std::uint16_t* link = key[i] > ring[p + i] ? &right[p] : &left[p];
-    if (*link == kNoNode) {
-      *link = static_cast<std::uint16_t>(r);
+    best = std::max(best, (i << 12) | (kRingMask - distance));
+    const unsigned gmask = -static_cast<unsigned>(greater);
+    const unsigned next = l ^ ((l ^ g) & gmask);
+    if (next == kNoNode) {
+      (greater ? right : left)[p] = static_cast<std::uint16_t>(r);
       up[r] = static_cast<std::uint16_t>(p);
-      match_length_ = length;
-      match_position_ = position;
+      match_length_ = best >> 12;
+      match_position_ = kRingMask - (best & kRingMask);
       return;
     }
-    p = *link;
+    const std::uint64_t gmask64 = -static_cast<std::uint64_t>(greater);
+    y0 = l0 ^ ((l0 ^ g0) & gmask64);
+    y1 = l1 ^ ((l1 ^ g1) & gmask64);
+    p = next;
   }
 }
 

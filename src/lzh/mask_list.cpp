@@ -23,9 +23,12 @@ std::string CanonicalName(std::string_view text) {
 
 // A '*' matches the rest of the part: what follows it is dropped; an empty part matches any.
 std::string Widen(std::string part) {
-  if (part.empty()) return "*";
   const auto star = part.find('*');
-  if (star != std::string::npos) part.resize(star + 1);
+  if (part.empty()) {
+    part.push_back('*');
+  } else if (star != std::string::npos) {
+    part.resize(star + 1);
+  }
   return part;
 }
 
@@ -45,11 +48,7 @@ bool AddMask(std::string_view mask, MaskList& list) {
   try {
     PathParts parts = SplitPathParts(CanonicalName(mask));
     MaskEntry e{std::move(parts.dir), Widen(std::move(parts.name)), {}};
-    if (parts.ext.empty()) {
-      e.extension = "*";
-    } else if (parts.ext != ".") {
-      e.extension = Widen(parts.ext.substr(1));
-    }
+    if (parts.ext != ".") e.extension = Widen(parts.ext.empty() ? std::string() : parts.ext.substr(1));
     return Append(std::move(e), list);
   } catch (const std::bad_alloc&) {
     ArchiveStatus = kStatusOutOfMemory;

@@ -2,16 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "packet/check_value.h"
 #include "packet/message_box.h"
 #include "packet/text_blocks.h"
+#include "platform/dos_path.h"
 #include "util/files.h"
 #include "util/paths.h"
 #include "util/strings.h"
 
 namespace zemp {
 namespace {
+
+// The packets met in this run (full paths), whose undo records have been looked for.
+std::unordered_set<std::string>& MetPackets() {
+  static std::unordered_set<std::string> met;
+  return met;
+}
 
 constexpr std::string_view kUndoMagic = "ZEMPUNDO";
 constexpr std::int64_t kRecordBytes = static_cast<std::int64_t>(kRecordSize);
@@ -33,7 +41,9 @@ void PutNumber(std::string& out, std::uint64_t v, int bytes) {
 
 std::uint64_t TakeNumber(std::string_view& in, int bytes) {
   std::uint64_t v = 0;
-  for (int k = 0; k < bytes; ++k) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[k])) << (8 * k);
+  for (int k = 0; k < bytes; ++k) {
+    v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[k])) << (8 * k);
+  }
   in.remove_prefix(bytes);
   return v;
 }
@@ -83,31 +93,55 @@ bool IsPrefixOf(std::string_view part, const PacketRecord& record) {
   return part.size() <= kRecordSize && RecordBytes(record).substr(0, part.size()) == part;
 }
 
+// The size, first record and trailing partial record of an existing packet, read as bytes.
+bool CaptureOriginal(std::string_view path, UndoRecord& u) {
+  DosFile file;
+  if (file.Open(path, DosFile::Mode::kRead) != 0 || file.Size(u.size) != 0) return false;
+  const std::int64_t whole = u.size / kRecordBytes * kRecordBytes;
+  auto read_at = [&](std::int64_t offset, std::int64_t n, std::string& out) {
+    out.assign(static_cast<std::size_t>(n), '\0');
+    std::size_t done = 0;
+    return file.Seek(offset) == 0 && file.Read(out.data(), out.size(), done) == 0 &&
+           done == out.size();
+  };
+  u.existed = true;
+  return read_at(0, std::min(u.size, kRecordBytes), u.head) &&
+         read_at(whole, u.size - whole, u.tail);
+}
+
 // True when the packet can only be in a state the append left it in: not shorter than before,
 // and its first record (or what there is of it) the original one or one the append wrote.
-bool UndoFits(const UndoRecord& u, PacketFile& packet) {
-  if (packet.bytes < u.size) return false;
-  std::string head;
-  head.resize(static_cast<std::size_t>(std::min<std::int64_t>(packet.bytes, kRecordBytes)));
+bool UndoFits(const UndoRecord& u, DosFile& file) {
+  std::int64_t size = 0;
+  if (file.Size(size) != 0 || size < u.size) return false;
+  std::string head(static_cast<std::size_t>(std::min(size, kRecordBytes)), '\0');
   std::size_t done = 0;
-  if (packet.file.Seek(0) != 0 || packet.file.Read(head.data(), head.size(), done) != 0 ||
-      done != head.size()) {
+  if (file.Seek(0) != 0 || file.Read(head.data(), head.size(), done) != 0 || done != head.size()) {
     return false;
   }
   if (IsPrefixOf(head, u.first_header) || IsPrefixOf(head, u.final_header)) return true;
   return u.existed && head.substr(0, u.head.size()) == u.head;
 }
 
-// Puts the packet back as the undo record describes it. 0 or the DOS code of the failure.
-int RollBack(const UndoRecord& u, PacketFile& packet) {
+// Puts the packet (not open in the table) back as the undo record describes it, when the record
+// fits it. 0 when it was put back or did not need it, else the DOS code of the failure.
+int RollBack(const UndoRecord& u, std::string_view path, bool& restored) {
+  restored = false;
+  if (!FileExists(path)) return 0;
+  DosFile file;
+  if (int code = file.Open(path, DosFile::Mode::kReadWrite); code != 0) return code;
+  if (!UndoFits(u, file)) return 0;
   if (!u.existed) {
-    ClosePacketFile(packet);
-    return ErasePacketFile(packet.path);
+    file.Close();
+    const int code = ErasePacketFile(path);
+    restored = code == 0;
+    return code;
   }
-  int code = TruncatePacketFile(packet, u.size);
+  int code = TruncateFile(file, u.size);
   const std::int64_t tail_at = u.size - static_cast<std::int64_t>(u.tail.size());
-  if (code == 0 && !u.tail.empty()) code = WritePacketBytes(packet, tail_at, u.tail);
-  if (code == 0 && !u.head.empty()) code = WritePacketBytes(packet, 0, u.head);
+  if (code == 0 && !u.tail.empty()) code = WriteFileBytes(file, tail_at, u.tail);
+  if (code == 0 && !u.head.empty()) code = WriteFileBytes(file, 0, u.head);
+  restored = code == 0;
   return code;
 }
 
@@ -123,13 +157,12 @@ bool ReadUndo(std::string_view undo_name, UndoRecord& u) {
 }
 
 int WriteUndo(std::string_view undo_name, const UndoRecord& u) {
-  PacketFile undo;
-  undo.path = undo_name;
-  int code = undo.file.Create(undo_name);
-  if (code == 0) code = WritePacketBytes(undo, 0, EncodeUndo(u));
-  if (code == 0) code = undo.file.Close();
+  DosFile undo;
+  int code = undo.Create(undo_name);
+  if (code == 0) code = WriteFileBytes(undo, 0, EncodeUndo(u));
+  if (code == 0) code = undo.Close();
   if (code != 0) {
-    ClosePacketFile(undo);
+    if (undo.IsOpen()) undo.Close();
     ErasePacketFile(undo_name);
   }
   return code;
@@ -138,7 +171,8 @@ int WriteUndo(std::string_view undo_name, const UndoRecord& u) {
 [[noreturn]] void ReportWriteFailure(std::string_view path, int code, bool restored) {
   std::string text = "ERROR : Writing ";
   text += NameExtPart(path);
-  text += code == kDosDiskWriteError ? " : Disk Full." : " : DOS Error " + std::to_string(code) + '.';
+  text +=
+      code == kDosDiskWriteError ? " : Disk Full." : " : DOS Error " + std::to_string(code) + '.';
   text += restored ? " File Unchanged" : " File Restored At Next Run";
   ShowFatalMessage(text);
 }
@@ -151,7 +185,9 @@ TopicHeader ReadTopicHeader(PacketFile& packet) {
   const PacketHeaderInfo info = ParsePacketHeader(ReadPacketRecord(packet, 1));
   if (info.recognised) {
     result.title = info.title;
-    result.count = info.count;
+    // A count field that is no count (negative, as "-9999" reads) counts no messages: the next
+    // message must get a valid, positive number.
+    result.count = std::clamp(info.count, std::int32_t{0}, kMaxMessageCount);
   }
   return result;
 }
@@ -181,76 +217,75 @@ PacketRecord AppendedMessageRecord(const MessageHeader& source, std::int32_t num
 
 std::string UndoRecordName(std::string_view path) { return std::string(path) + ".UNDO"; }
 
+void RecoverPacketOnce(std::string_view path) {
+  if (MetPackets().insert(DosFullPath(path)).second) RecoverPacket(path);
+}
+
+void ResetAppendState() { MetPackets().clear(); }
+
 bool RecoverPacket(std::string_view path) {
   const std::string undo_name = UndoRecordName(path);
   if (!FileExists(undo_name)) return false;
   UndoRecord u;
   bool restored = false;
   if (ReadUndo(undo_name, u)) {
-    PacketFile packet;
-    if (FileExists(path)) {
-      OpenPacketFile(path, packet);
-      if (UndoFits(u, packet)) {
-        if (int code = RollBack(u, packet); code != 0) ReportWriteFailure(path, code, false);
-        restored = true;
-      }
-    }
+    if (int code = RollBack(u, path, restored); code != 0) ReportWriteFailure(path, code, false);
   }
   ErasePacketFile(undo_name);
   return restored;
 }
 
 void AppendMessage(std::string_view path, const MessageHeader& header, const TextBuffer& text) {
-  RecoverPacket(path);
+  RecoverPacketOnce(path);
 
   UndoRecord u;
   TopicHeader topic{"", 0};
   PacketFile packet;
-  u.existed = FileExists(path);
-  if (u.existed) {
+  if (FileExists(path)) {
     OpenPacketFile(path, packet);
     topic = ReadTopicHeader(packet);
-    u.size = packet.bytes;
-    const std::int64_t whole = static_cast<std::int64_t>(packet.records) * kRecordBytes;
-    std::string bytes;
-    ReadPacketRecords(packet, 1, std::min<std::int32_t>(packet.records, 1), bytes);
-    if (packet.bytes > whole) {  // the trailing partial record, overwritten by the append
-      std::string tail(static_cast<std::size_t>(packet.bytes - whole), '\0');
-      std::size_t done = 0;
-      if (packet.file.Seek(whole) == 0 && packet.file.Read(tail.data(), tail.size(), done) == 0) {
-        tail.resize(done);
-      }
-      if (packet.records == 0) bytes = tail;
-      u.tail = tail;
+    if (!CaptureOriginal(path, u)) {
+      ClosePacketFile(packet);
+      ShowFatalMessage("ERROR : Reading " + std::string(path));
     }
-    u.head = bytes;
   }
 
   // The message goes after the last whole record, never over the packet header record.
-  const std::int64_t write_at = std::max<std::int64_t>(kRecordBytes, packet.records * kRecordBytes);
+  const std::int32_t write_at = std::max<std::int32_t>(2, packet.records + 1);
   const std::int32_t number = topic.count + 1;
   const std::vector<PacketRecord> blocks = EncodeText(text.bytes);
   const std::uint32_t check_value = TextCheckValue(RecordBytes(blocks.back()));
-  std::string message(RecordBytes(AppendedMessageRecord(
-      header, number, NameExtPart(path), static_cast<std::int32_t>(blocks.size()) + 1, check_value)));
+  std::string message(RecordBytes(
+      AppendedMessageRecord(header, number, NameExtPart(path),
+                            static_cast<std::int32_t>(blocks.size()) + 1, check_value)));
   for (const PacketRecord& block : blocks) message += RecordBytes(block);
   u.first_header = FormatPacketHeader(topic.count, topic.title);
   u.final_header = FormatPacketHeader(number, topic.title);
 
   const std::string undo_name = UndoRecordName(path);
-  if (int code = WriteUndo(undo_name, u); code != 0) ReportWriteFailure(path, code, true);
-  if (!u.existed) CreatePacketFile(path, packet);
-
-  int code = WritePacketBytes(packet, 0, RecordBytes(u.first_header));
-  if (code == 0) code = WritePacketBytes(packet, write_at, message);
-  if (code == 0) code = WritePacketBytes(packet, 0, RecordBytes(u.final_header));
-  if (code != 0) {
-    const bool restored = RollBack(u, packet) == 0;
+  if (int code = WriteUndo(undo_name, u); code != 0) {
     ClosePacketFile(packet);
+    ReportWriteFailure(path, code, true);
+  }
+  if (!u.existed) {
+    try {
+      CreatePacketFile(path, packet);  // a failure shows the error box and ends the run
+    } catch (...) {
+      ErasePacketFile(undo_name);  // nothing was changed
+      throw;
+    }
+  }
+
+  int code = WritePacketRecords(packet, 1, RecordBytes(u.first_header));
+  if (code == 0) code = WritePacketRecords(packet, write_at, message);
+  if (code == 0) code = WritePacketRecords(packet, 1, RecordBytes(u.final_header));
+  ClosePacketFile(packet);
+  if (code != 0) {
+    bool restored = false;
+    RollBack(u, path, restored);
     if (restored) ErasePacketFile(undo_name);
     ReportWriteFailure(path, code, restored);
   }
-  ClosePacketFile(packet);
   ErasePacketFile(undo_name);
   SetCurrentTextCheckValue(check_value);
 }

@@ -7,8 +7,8 @@
 // packet header record, the message, and the packet header record with the raised count; at the
 // end the undo record is erased. A failed write puts the packet back from the undo record at once
 // and reports; a kill leaves the undo record behind, and the next IsAlreadyPresent or
-// AppendMessage on that packet (or RecoverPacket) puts the packet back first. An undo record that is
-// incomplete, or that no longer fits the packet (changed since by something else), is dropped
+// AppendMessage on that packet (or RecoverPacket) puts the packet back first. An undo record that
+// is incomplete, or that no longer fits the packet (changed since by something else), is dropped
 // without touching the packet.
 #include <cstdint>
 #include <string>
@@ -21,7 +21,8 @@
 namespace zemp {
 
 // Title and message count of a topic packet's header record; "UNTITLED" and 0 when the file has
-// no whole record or its first record is not a packet header record.
+// no whole record or its first record is not a packet header record. The count is kept within
+// 0 to 99999 (a negative count field counts 0).
 struct TopicHeader {
   std::string title = "UNTITLED";
   std::int32_t count = 0;
@@ -49,5 +50,10 @@ std::string UndoRecordName(std::string_view path);
 // Puts back a packet whose append was interrupted, when its undo record is there and fits it;
 // erases the undo record. True when the packet was put back.
 bool RecoverPacket(std::string_view path);
+// RecoverPacket the first time a packet is met in this run; later calls do nothing (an undo record
+// is left behind only by a run that did not finish).
+void RecoverPacketOnce(std::string_view path);
+// Start-up: forgets which packets were met.
+void ResetAppendState();
 
 }  // namespace zemp

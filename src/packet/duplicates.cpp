@@ -22,10 +22,9 @@ struct StoredMessage {
   std::int32_t blocks = 0;  // its block count
 };
 
-// The valid messages of a topic packet found so far, by stored check value, and where the walk
-// over its headers goes on when the packet has grown.
+// The valid messages of a topic packet found so far, by stored check value, and the record where
+// the reading goes on when the packet has grown.
 struct TopicScan {
-  std::int64_t bytes_seen = 0;
   std::int64_t next = 2;
   std::unordered_multimap<std::uint32_t, StoredMessage> by_check;
 };
@@ -42,19 +41,33 @@ DuplicateState& State() {
   return state;
 }
 
-// Walks the message headers not read yet, exactly as a walk from record 2 would meet them.
+// Reads the records not read yet as message headers. Every record is looked at, not only those a
+// walk by block counts would meet: a block count that is wrong (a packet cut short, a damaged
+// record) would otherwise hide the messages behind it, and the message appended after it would be
+// missed by every later run and appended again. A text block read as a header can only match when
+// the records after it hold the very text, which is then in the packet all the same.
+// The packet is read in runs of records, about one sequential read of the part it covers.
 void CatchUp(TopicScan& scan, PacketFile& packet) {
-  if (packet.bytes < scan.bytes_seen) scan = TopicScan{};  // not the packet read before
-  std::int64_t r = scan.next;
-  while (r <= packet.records) {
-    const MessageHeader h = ReadMessageHeader(packet, static_cast<std::int32_t>(r), nullptr, true);
-    if (IsValidMessage(h)) {
-      scan.by_check.emplace(h.checkValue, StoredMessage{static_cast<std::int32_t>(r), h.blockCount});
+  if (packet.records < scan.next - 1) scan = TopicScan{};  // not the packet read before
+  constexpr std::int32_t kRun = 512;
+  std::string run;
+  for (std::int64_t first = scan.next; first <= packet.records; first += kRun) {
+    const auto count =
+        static_cast<std::int32_t>(std::min<std::int64_t>(kRun, packet.records - first + 1));
+    run.clear();
+    ReadPacketRecords(packet, static_cast<std::int32_t>(first), count, run);
+    for (std::int32_t k = 0; k < count; ++k) {
+      PacketRecord record;
+      std::copy_n(run.data() + static_cast<std::size_t>(k) * kRecordSize, kRecordSize,
+                  record.begin());
+      const MessageHeader h = ParseMessageHeader(record);
+      if (IsValidMessage(h)) {
+        scan.by_check.emplace(h.checkValue,
+                              StoredMessage{static_cast<std::int32_t>(first + k), h.blockCount});
+      }
     }
-    r += std::max<std::int32_t>(1, h.blockCount);
   }
-  scan.next = r;
-  scan.bytes_seen = packet.bytes;
+  scan.next = std::int64_t{packet.records} + 1;
 }
 
 bool StoredTextEquals(PacketFile& packet, const StoredMessage& m, std::string_view text) {
@@ -66,9 +79,27 @@ bool StoredTextEquals(PacketFile& packet, const StoredMessage& m, std::string_vi
 bool HoldsText(const TopicScan& scan, PacketFile& packet, std::uint32_t check_value,
                std::string_view text) {
   const auto [begin, end] = scan.by_check.equal_range(check_value);
-  return std::any_of(begin, end, [&](const auto& entry) {
-    return StoredTextEquals(packet, entry.second, text);
-  });
+  return std::any_of(
+      begin, end, [&](const auto& entry) { return StoredTextEquals(packet, entry.second, text); });
+}
+
+// The test on the open packet: its header record, the records not read yet, the candidates.
+bool HoldsLoadedText(DuplicateState& state, std::string_view path, PacketFile& packet) {
+  if (packet.records < 1) return false;
+  const PacketRecord first = ReadPacketRecord(packet, 1);
+  if (!HasMakerWord(first)) return false;
+  state.title.assign(1, ' ');
+  state.title += TrimBoth(RecordBytes(first).substr(kTitleOffset));
+  state.title += ' ';
+
+  TopicScan& scan = state.scans[DosFullPath(path)];
+  CatchUp(scan, packet);
+
+  const std::string& text = LoadedText().bytes;
+  const std::uint32_t stored = StoredTextCheckValue(text);
+  const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
+  return HoldsText(scan, packet, loaded, text) ||
+         (stored != loaded && HoldsText(scan, packet, stored, text));
 }
 
 }  // namespace
@@ -89,24 +120,14 @@ bool IsAlreadyPresent(std::string_view path) {
         break;
     }
   }
-  RecoverPacket(path);
+  RecoverPacketOnce(path);
   if (!FileExists(path)) return false;  // it was created by an append that did not finish
 
   PacketFile packet;
   OpenPacketFile(path, packet);
-  if (packet.records < 1) return false;
-  const PacketRecord first = ReadPacketRecord(packet, 1);
-  if (!HasMakerWord(first)) return false;
-  state.title = " " + TrimBoth(RecordBytes(first).substr(kTitleOffset)) + " ";
-
-  TopicScan& scan = state.scans[DosFullPath(path)];
-  CatchUp(scan, packet);
-
-  const std::string& text = LoadedText().bytes;
-  const std::uint32_t stored = StoredTextCheckValue(text);
-  const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
-  return HoldsText(scan, packet, loaded, text) ||
-         (stored != loaded && HoldsText(scan, packet, stored, text));
+  const bool present = HoldsLoadedText(state, path, packet);
+  ClosePacketFile(packet);
+  return present;
 }
 
 const std::string& TopicTitle() { return State().title; }

@@ -7,9 +7,11 @@
 // the loaded text. Comparing the check value alone would take any message whose last block equals
 // another's (a text ending in a line end and the end mark, for one) as present.
 //
-// Each topic packet's message headers are read once per run and their check values kept; later
-// tests only read the records added since (by AppendMessage) and the texts of the messages whose
-// check value matches.
+// Every record of the topic packet after its first is read as a possible message header, not only
+// the records a walk by block counts would meet, so that a wrong block count (a packet cut short,
+// a damaged header) hides no message behind it. Each packet's records are read once per run and
+// the check values kept; later tests only read the records added since (by AppendMessage) and the
+// texts of the messages whose check value matches.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,11 +1,14 @@
 #include "packet/packet_file.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "packet/message_box.h"
 
 namespace zemp {
 namespace {
+
+constexpr std::uint16_t kPacketRecordSize = static_cast<std::uint16_t>(kRecordSize);
 
 PacketWriteFaults& Faults() {
   static PacketWriteFaults faults;
@@ -16,49 +19,34 @@ void AfterChange() {
   if (Faults().after_change) Faults().after_change();
 }
 
-void SetSize(PacketFile& packet, std::int64_t bytes) {
-  packet.bytes = bytes;
-  packet.records = static_cast<std::int32_t>(bytes / static_cast<std::int64_t>(kRecordSize));
-}
-
-[[noreturn]] void ReportFileError(std::string_view action, std::string_view path, int code) {
-  std::string text = "ERROR : ";
-  text += action;
-  text += ' ';
-  text += path;
-  text += " (";
-  text += std::to_string(code);
-  text += ')';
-  ShowFatalMessage(text);
+std::size_t Allowed(std::size_t n) {
+  return Faults().before_write ? std::min(n, Faults().before_write(n)) : n;
 }
 
 void TakeSize(PacketFile& packet) {
-  std::int64_t size = 0;
-  if (int code = packet.file.Size(size); code != 0) ReportFileError("Reading", packet.path, code);
-  SetSize(packet, size);
+  std::int64_t records = 0;
+  if (packet.file.FileSize(records) != 0) ShowFatalMessage("ERROR : Reading " + packet.path);
+  packet.records = static_cast<std::int32_t>(std::min<std::int64_t>(records, INT32_MAX));
 }
 
 }  // namespace
 
-void OpenPacketFile(std::string_view path, PacketFile& packet, bool read_only) {
-  ClosePacketFile(packet);
+void OpenPacketFile(std::string_view path, PacketFile& packet) {
   packet.path = path;
-  const DosFile::Mode mode = read_only ? DosFile::Mode::kRead : DosFile::Mode::kReadWrite;
-  if (int code = packet.file.Open(path, mode); code != 0) ReportFileError("Opening", path, code);
+  OpenUntypefile(path, packet.file, kPacketRecordSize);
   TakeSize(packet);
 }
 
 void CreatePacketFile(std::string_view path, PacketFile& packet) {
-  ClosePacketFile(packet);
   packet.path = path;
-  if (int code = packet.file.Create(path); code != 0) ReportFileError("Creating", path, code);
+  RewriteUntypedfile(path, packet.file, kPacketRecordSize);
   AfterChange();
-  SetSize(packet, 0);
+  packet.records = 0;
 }
 
 void ClosePacketFile(PacketFile& packet) {
-  if (packet.file.IsOpen()) packet.file.Close();
-  SetSize(packet, 0);
+  if (packet.file.IsOpen()) Closefile(packet.file.Name());
+  packet.records = 0;
 }
 
 bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t count,
@@ -66,14 +54,15 @@ bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t coun
   if (first < 1 || count < 0 || static_cast<std::int64_t>(first) + count - 1 > packet.records) {
     return false;
   }
-  const std::size_t n = static_cast<std::size_t>(count) * kRecordSize;
   const std::size_t start = out.size();
-  out.resize(start + n);
-  std::size_t done = 0;
-  int code = packet.file.Seek(static_cast<std::int64_t>(first - 1) * kRecordSize);
-  if (code == 0) code = packet.file.Read(out.data() + start, n, done);
-  if (code == 0 && done < n) code = kDosSeekError;  // the file shrank under us
-  if (code != 0) ReportFileError("Reading", packet.path, code);
+  out.resize(start + static_cast<std::size_t>(count) * kRecordSize);
+  std::uint32_t done = 0;
+  int code = packet.file.Seek(first - 1);
+  if (code == 0)
+    code = packet.file.BlockRead(out.data() + start, static_cast<std::uint32_t>(count), done);
+  if (code != 0 || done < static_cast<std::uint32_t>(count)) {
+    ShowFatalMessage("ERROR : Reading " + packet.path);
+  }
   return true;
 }
 
@@ -87,22 +76,31 @@ PacketRecord ReadPacketRecord(PacketFile& packet, std::int32_t n) {
   return record;
 }
 
-int WritePacketBytes(PacketFile& packet, std::int64_t offset, std::string_view bytes) {
-  std::size_t allowed = bytes.size();
-  if (Faults().before_write) allowed = std::min(allowed, Faults().before_write(bytes.size()));
+int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view bytes) {
+  const std::uint32_t count = static_cast<std::uint32_t>(bytes.size() / kRecordSize);
+  const std::uint32_t allowed = static_cast<std::uint32_t>(Allowed(bytes.size()) / kRecordSize);
+  std::uint32_t done = 0;
+  int code = packet.file.Seek(first - 1);
+  if (code == 0) code = packet.file.BlockWrite(bytes.data(), allowed, done);
+  packet.records =
+      std::max<std::int32_t>(packet.records, first - 1 + static_cast<std::int32_t>(done));
+  AfterChange();
+  if (code == 0 && done < count) code = RecordDosError(kDosDiskWriteError);
+  return code;
+}
+
+int WriteFileBytes(DosFile& file, std::int64_t offset, std::string_view bytes) {
   std::size_t done = 0;
-  int code = packet.file.Seek(offset);
-  if (code == 0) code = packet.file.Write(bytes.data(), allowed, done);
-  if (done > 0) SetSize(packet, std::max(packet.bytes, offset + static_cast<std::int64_t>(done)));
+  int code = file.Seek(offset);
+  if (code == 0) code = file.Write(bytes.data(), Allowed(bytes.size()), done);
   AfterChange();
   if (code == 0 && done < bytes.size()) code = RecordDosError(kDosDiskWriteError);
   return code;
 }
 
-int TruncatePacketFile(PacketFile& packet, std::int64_t size) {
-  int code = packet.file.Seek(size);
-  if (code == 0) code = packet.file.Truncate();
-  if (code == 0) SetSize(packet, size);
+int TruncateFile(DosFile& file, std::int64_t size) {
+  int code = file.Seek(size);
+  if (code == 0) code = file.Truncate();
   AfterChange();
   return code;
 }

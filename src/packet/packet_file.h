@@ -1,48 +1,56 @@
 #pragma once
-// File access of the packet store: one open packet file with its size in 128-byte records, checked
-// opens and creates (a failure is reported and ends the run), record reads, and the writes of the
-// append with their fault points (tests make a write short or kill the process right after it).
+// File access of the packet store: one packet file opened through the open-file table in records
+// of 128 bytes (an open or create that fails shows the error box), record reads, and the writes of
+// the append with their fault points (tests make a write short or kill the process right after it).
+// The undo records of the append and the putting back of a packet work on bytes and use plain
+// files beside the table.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "errors/open_files.h"
 #include "packet/records.h"
 #include "platform/dos_fs.h"
 
 namespace zemp {
 
 struct PacketFile {
-  std::string path;        // as opened
-  DosFile file;
-  std::int64_t bytes = 0;  // size in bytes when opened (kept current by the writes below)
-  std::int32_t records = 0;  // whole 128-byte records in bytes
+  std::string path;  // as opened
+  UntypedFile file;
+  std::int32_t records = 0;  // whole records (kept current by WritePacketRecords)
 };
 
-// Opens an existing file for reading and writing (for reading only when read_only). A failure is
-// reported and ends the run.
-void OpenPacketFile(std::string_view path, PacketFile& packet, bool read_only = false);
-// Creates (or truncates) a file; a failure is reported and ends the run.
+// Opens an existing packet (OpenUntypefile, record size 128) and takes its size.
+void OpenPacketFile(std::string_view path, PacketFile& packet);
+// Creates (or truncates) a packet (RewriteUntypedfile, record size 128).
 void CreatePacketFile(std::string_view path, PacketFile& packet);
+// Closes the packet's table entry (Closefile).
 void ClosePacketFile(PacketFile& packet);
 
 // Record n (1-based). A number outside 1..records is reported as
 // "ERROR : Reading Message. Invalid Number", fatal.
 PacketRecord ReadPacketRecord(PacketFile& packet, std::int32_t n);
 // count records from record first on, appended to out; false (nothing read) when they do not all
-// lie within the file.
-bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t count, std::string& out);
+// lie within the file. A failing read is reported ("ERROR : Reading <path>", fatal).
+bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t count,
+                       std::string& out);
 
-// Writes bytes at offset: 0, or the DOS code of the failure (101 for a short write).
-int WritePacketBytes(PacketFile& packet, std::int64_t offset, std::string_view bytes);
-// Cuts the file at size.
-int TruncatePacketFile(PacketFile& packet, std::int64_t size);
+// Writes whole records (bytes.size() a multiple of 128) from record first on: 0, or the DOS code
+// of the failure (101 for a short write).
+int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view bytes);
+
+// The same on bytes of a plain open file, for undo records and putting a packet back.
+int WriteFileBytes(DosFile& file, std::int64_t offset, std::string_view bytes);
+// Cuts a plain open file at size.
+int TruncateFile(DosFile& file, std::int64_t size);
 // Erases a file by name (0 when it is gone).
 int ErasePacketFile(std::string_view path);
 
-// Test seam for the file changes above. before_write gets the size of each write and answers how
-// many bytes to let through (fewer makes the write fail as on a full disk); after_change runs after
-// every write, cut and erase (a kill test ends the process there).
+// Test seam for the file changes above (and the create). before_write gets the size of each write
+// in bytes and answers how many to let through (fewer makes the write fail as on a full disk; a
+// write of records lets only whole records through); after_change runs after every write, create,
+// cut and erase (a kill test ends the process there).
 struct PacketWriteFaults {
   std::function<std::size_t(std::size_t n)> before_write;
   std::function<void()> after_change;

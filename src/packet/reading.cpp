@@ -78,7 +78,7 @@ std::string FormatIndexLine(const MessageHeader& header) {
 void BuildMessageIndex(std::string_view path, const ReadingStatusHooks& hooks) {
   ReadingState& state = State();
   state.work_name = path;
-  OpenPacketFile(path, state.work, true);
+  OpenPacketFile(path, state.work);
   if (hooks.show) hooks.show("Reading " + std::string(path) + " ..");
   ReadMessageHeader(1);
 
@@ -86,9 +86,10 @@ void BuildMessageIndex(std::string_view path, const ReadingStatusHooks& hooks) {
   // insertion (the new ones last-read first, then those already in the index) leaves equal lines
   // with the later-inserted entry first, as inserting each before its equals would.
   MessageIndex found;
-  for (std::int32_t r = 2; r <= state.work.records;) {
-    const MessageHeader h = ReadMessageHeader(r);
-    if (IsValidMessage(h)) found.push_back({FormatIndexLine(h).substr(0, 79), r, false});
+  for (std::int64_t r = 2; r <= state.work.records;) {
+    const auto n = static_cast<std::int32_t>(r);
+    const MessageHeader h = ReadMessageHeader(n);
+    if (IsValidMessage(h)) found.push_back({FormatIndexLine(h).substr(0, 79), n, false});
     r += std::max<std::int32_t>(1, h.blockCount);
   }
   std::reverse(found.begin(), found.end());
@@ -115,7 +116,8 @@ void LoadMessageText(std::int32_t a, std::int32_t b) {
   state.text.bytes = DecodeText(blocks);
   state.text_has_blocks = b > 1;
   if (b > 1) {
-    state.check_value = TextCheckValue(std::string_view(blocks).substr(blocks.size() - kRecordSize));
+    state.check_value =
+        TextCheckValue(std::string_view(blocks).substr(blocks.size() - kRecordSize));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "packet/store.h"
 
+#include "packet/append.h"
 #include "packet/duplicates.h"
 #include "packet/message_box.h"
 #include "packet/packet_file.h"
@@ -10,6 +11,7 @@ namespace zemp {
 void ResetPacketStore() {
   ResetPacketReading();
   ResetDuplicateCheck();
+  ResetAppendState();
   SetMessageBoxHandler({});
   SetPacketWriteFaults({});
 }

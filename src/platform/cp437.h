@@ -64,4 +64,16 @@ std::optional<std::uint8_t> Cp437FromCodePoint(char32_t cp);
 // Ordinary characters (0x20-0x7E) map to themselves.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// --- Stand-ins for terminals that cannot show a glyph (no UTF-8 locale).
+
+// A printable ASCII character in place of the byte's glyph: ordinary characters stay, single and
+// double lines become - = | and corners +, shades and blocks . : % #, arrows ^ v < >, accented
+// letters their base letter. Every byte has one.
+char Cp437Ascii(std::uint8_t byte);
+
+// The letter of the terminal line-drawing set (the VT100 alternate characters, as terminfo's
+// "acsc" names them) that looks most like the byte's glyph, or 0 when there is none: double lines
+// as single ones, shades as the board and checkerboard, the full block, arrows, ° ± ≤ ≥ π £ ·.
+char Cp437LineDrawing(std::uint8_t byte);
+
 }  // namespace zemp

@@ -1,11 +1,15 @@
 #include "platform/terminal_console.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -14,7 +18,12 @@
 #include <cwchar>
 
 #include "platform/cp437.h"
+#include "platform/program_exit.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_style.h"
+
+// Last: it defines a macro for every terminfo capability name.
+#include <term.h>
 
 namespace zemp {
 
@@ -28,16 +37,26 @@ volatile std::sig_atomic_t terminal_active = 0;
 
 constexpr int kFatalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGFPE,
                                  SIGSEGV, SIGBUS, SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ};
-struct sigaction previous_actions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
+constexpr std::size_t kSignalCount = std::size(kFatalSignals);
+struct sigaction previous_actions[kSignalCount];
+bool handler_installed[kSignalCount];
 
 void RestoreFromSignal(int sig) {
   if (terminal_active) {
     terminal_active = 0;
+    // A terminal that has stopped reading must not hold the process: the reset is written only
+    // as far as it goes at once, and the modes are set without waiting for output to drain.
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags != -1) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
     if (reset_length > 0) {
       ssize_t ignored = ::write(STDOUT_FILENO, reset_sequence, reset_length);
       (void)ignored;
     }
-    if (termios_saved) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
+    if (flags != -1) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+    if (termios_saved) {
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
+      ::tcflush(STDIN_FILENO, TCIFLUSH);
+    }
   }
   // End with the conventional status of the signal.
   ::signal(sig, SIG_DFL);
@@ -53,19 +72,25 @@ void AppendCapability(const char* name) {
   reset_length += n;
 }
 
+// A signal the process was started with ignored (SIGHUP under nohup, SIGINT in a background
+// job) stays ignored.
 void InstallSignalHandlers() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    handler_installed[i] = false;
+    struct sigaction current {};
+    if (sigaction(kFatalSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = &RestoreFromSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    sigaction(kFatalSignals[i], &action, &previous_actions[i]);
+    handler_installed[i] = sigaction(kFatalSignals[i], &action, &previous_actions[i]) == 0;
   }
 }
 
 void RemoveSignalHandlers() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (handler_installed[i]) sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
+    handler_installed[i] = false;
   }
 }
 
@@ -73,12 +98,78 @@ void RemoveSignalHandlers() {
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-bool UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-  // The glyphs need UTF-8 output; the host's locale names none, so take the built-in one.
-  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr &&
-         std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+// The terminal type assumed when TERM is unset or unknown: what nearly every terminal understands.
+constexpr const char* kFallbackTerminal = "vt100";
+
+enum class TypeCheck { kUsable, kCannotPlaceCursor, kUnknown };
+
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+// Looks the type up in the terminal database (nothing is sent to the terminal).
+TypeCheck CheckTerminalType(const std::string& name) {
+  if (name.empty()) return TypeCheck::kUnknown;
+  int status = 0;
+  if (setupterm(name.c_str(), STDOUT_FILENO, &status) != OK) {
+    return status == 1 ? TypeCheck::kCannotPlaceCursor : TypeCheck::kUnknown;  // 1: hard copy
+  }
+  const bool usable = HasCapability("cup") && HasCapability("clear");
+  del_curterm(cur_term);
+  return usable ? TypeCheck::kUsable : TypeCheck::kCannotPlaceCursor;
+}
+
+// True when the locale's name asks for UTF-8 ("en_US.UTF-8", "de_DE.utf8").
+bool NamesUtf8(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+}
+
+// Takes the user's locale; when it is not installed but names UTF-8, the built-in UTF-8 one
+// serves for the characters. True when the characters are UTF-8.
+bool TakeLocale() {
+  if (std::setlocale(LC_ALL, "") == nullptr) {
+    const char* name = nullptr;
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(var);
+      if (value != nullptr && *value != '\0') {
+        name = value;
+        break;
+      }
+    }
+    if (name != nullptr && NamesUtf8(name)) std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// True when the locale's character set has the character, one cell wide.
+bool LocaleShows(char32_t ch) {
+  const auto wide = static_cast<wchar_t>(ch);
+  if (::wcwidth(wide) != 1) return false;
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, wide, &state) != static_cast<std::size_t>(-1);
+}
+
+// The text in lines of at most width characters, broken between words.
+std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
+  std::vector<std::string> out;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at).substr(0, width);
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
 }
 }  // namespace
 
@@ -90,24 +181,36 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string* why) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     return fail("needs a terminal on standard input and output");
   }
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
-    return fail("needs a full-screen terminal (TERM is not set to one)");
-  }
   struct winsize ws {};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return fail("cannot read the terminal size");
   if (ws.ws_col < kWidth || ws.ws_row < 25) {
     return fail("needs a terminal of at least 80x25; this one is " + std::to_string(ws.ws_col) + "x" +
                 std::to_string(ws.ws_row));
   }
-  if (!UseUtf8Locale()) return fail("needs a UTF-8 locale for the screen's characters");
+  const char* term_variable = std::getenv("TERM");
+  std::string term = term_variable ? term_variable : "";
+  if (term == "dumb") return fail("needs a full-screen terminal; TERM=dumb cannot place the cursor");
+  switch (CheckTerminalType(term)) {
+    case TypeCheck::kUsable:
+      break;
+    case TypeCheck::kCannotPlaceCursor:
+      return fail("needs a full-screen terminal; TERM=" + term + " cannot place the cursor");
+    case TypeCheck::kUnknown:
+      term = kFallbackTerminal;
+      if (CheckTerminalType(term) != TypeCheck::kUsable) {
+        return fail(std::string("cannot find the terminal type ") + kFallbackTerminal +
+                    " in the terminal database (TERM is unset or unknown)");
+      }
+      break;
+  }
+  const bool utf8 = TakeLocale();
   termios_saved = ::tcgetattr(STDIN_FILENO, &saved_termios) == 0;
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) return fail(std::string("cannot use the terminal type ") + term);
+  SCREEN* screen = newterm(term.c_str(), stdout, stdin);
+  if (screen == nullptr) return fail("cannot use the terminal type " + term);
   set_term(screen);
 
   reset_length = 0;
-  for (const char* cap : {"rmkx", "sgr0", "cnorm", "rmcup"}) AppendCapability(cap);
+  for (const char* cap : {"rmacs", "sgr0", "rmkx", "cnorm", "rmcup"}) AppendCapability(cap);
   terminal_active = 1;
   InstallSignalHandlers();
 
@@ -123,13 +226,12 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string* why) {
 
   std::unique_ptr<TerminalConsole> console(new TerminalConsole());
   console->screen_ = screen;
-  if (has_colors()) {
-    start_color();
+  if (has_colors() && start_color() == OK && COLORS >= 8) {
     console->colour_ = true;
-    console->colours16_ = COLORS >= 16 && COLOR_PAIRS >= 257;
-    console->pair_ready_.assign(257, false);
+    console->colours16_ = COLORS >= 16;
   }
-  console->Redraw();
+  console->ChooseGlyphs(utf8);
+  console->Present();
   return console;
 }
 
@@ -145,26 +247,74 @@ TerminalConsole::~TerminalConsole() {
   if (screen_) delscreen(static_cast<SCREEN*>(screen_));
 }
 
+void TerminalConsole::ChooseGlyphs(bool utf8) {
+  // The letters of the line-drawing set the terminal has: the first of each pair in "acsc".
+  std::string line_drawing;
+  const char* acsc = tigetstr("acsc");
+  if (HasCapability("smacs") && acsc != nullptr && acsc != reinterpret_cast<char*>(-1)) {
+    for (std::size_t i = 0; acsc[i] != '\0' && acsc[i + 1] != '\0'; i += 2) line_drawing += acsc[i];
+  }
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    const char32_t glyph = Cp437Glyph(byte);
+    Glyph& out = glyphs_[byte];
+    if ((glyph >= 0x20 && glyph < 0x7F) || utf8 || LocaleShows(glyph)) {
+      out = {static_cast<wchar_t>(glyph), false};
+      continue;
+    }
+    // The line-drawing letter goes out as it is; curses maps it to the terminal's own on output.
+    const char letter = Cp437LineDrawing(byte);
+    if (letter != 0 && line_drawing.find(letter) != std::string::npos) {
+      out = {static_cast<wchar_t>(letter), true};
+    } else {
+      out = {static_cast<wchar_t>(Cp437Ascii(byte)), false};
+    }
+  }
+}
+
 std::uint8_t TerminalConsole::Adapter() const { return colour_ ? kAdapterVgaColour : kAdapterVgaMono; }
 
 int TerminalConsole::DisplayRows() const { return LINES; }
 
-int TerminalConsole::PairFor(int fg, int bg) {
-  const int index = colours16_ ? 1 + fg + 16 * bg : 1 + (fg & 7) + 8 * (bg & 7);
-  if (!pair_ready_[static_cast<std::size_t>(index)]) {
+short TerminalConsole::PairFor(int fg, int bg) {
+  const int key = colours16_ ? fg + 16 * bg : (fg & 7) + 8 * (bg & 7);
+  short& pair = pairs_[static_cast<std::size_t>(key)];
+  if (pair == 0) {
     const auto curses_colour = [&](int c) {
       return static_cast<short>(kCursesColour[c & 7] + (colours16_ && (c & 8) ? 8 : 0));
     };
-    init_pair(static_cast<short>(index), curses_colour(fg), curses_colour(bg));
-    pair_ready_[static_cast<std::size_t>(index)] = true;
+    if (next_pair_ < COLOR_PAIRS && init_pair(next_pair_, curses_colour(fg), curses_colour(bg)) == OK) {
+      pair = next_pair_++;
+    } else {
+      pair = -1;
+    }
   }
-  return index;
+  return pair;
 }
+
+bool TerminalConsole::TooSmall() const { return COLS < kWidth || LINES < Height(); }
+
+bool TerminalConsole::KeyDeliverable() const { return !keys_.empty() && !TooSmall(); }
 
 void TerminalConsole::Present() {
   if (!terminal_active) return;
   Pump(false);
+  Draw();
+}
+
+void TerminalConsole::Draw() {
+  if (!terminal_active) return;
+  if (TooSmall()) {
+    DrawNotice();
+    return;
+  }
   const int rows = Height();
+  if (full_redraw_) {
+    clearok(curscr, TRUE);
+    erase();
+    full_redraw_ = false;
+    shown_valid_ = false;
+  }
   if (!shown_valid_ || shown_rows_ != rows || shown_blinking_ != Blinking()) {
     shown_.assign(static_cast<std::size_t>(rows) * kWidth, Cell{});
     shown_valid_ = false;
@@ -177,27 +327,35 @@ void TerminalConsole::Present() {
       Cell& before = shown_[static_cast<std::size_t>(row - 1) * kWidth + (col - 1)];
       if (shown_valid_ && before == cell) continue;
       before = cell;
-      int fg = cell.attr & 0x0F;
-      int bg = (cell.attr >> 4) & 0x07;
       attr_t attrs = A_NORMAL;
-      if (cell.attr & 0x80) {
-        if (Blinking()) {
-          attrs |= A_BLINK;
-        } else {
-          bg |= 8;
-        }
-      }
-      short pair = 0;
+      short pair = -1;
+      bool blank = false;
       if (colour_) {
+        const int fg = cell.attr & 0x0F;
+        int bg = (cell.attr >> 4) & 0x07;
+        if (cell.attr & 0x80) {
+          if (Blinking()) {
+            attrs |= A_BLINK;
+          } else {
+            bg |= 8;
+          }
+        }
         if (!colours16_ && (fg & 8)) attrs |= A_BOLD;
-        pair = static_cast<short>(PairFor(fg, bg));
-      } else {
-        if ((bg & 7) > (fg & 7)) attrs |= A_REVERSE;
-        if (fg & 8) attrs |= A_BOLD;
+        pair = PairFor(fg, bg);
       }
-      wchar_t glyph[2] = {static_cast<wchar_t>(Cp437Glyph(cell.ch)), L'\0'};
+      if (pair < 0) {  // no colours, or no colour pair left for this combination
+        pair = 0;
+        const TerminalStyle style = MonochromeStyle(cell.attr, Blinking());
+        attrs = (style.reverse ? A_REVERSE : A_NORMAL) | (style.bold ? A_BOLD : A_NORMAL) |
+                (style.underline ? A_UNDERLINE : A_NORMAL) | (style.dim ? A_DIM : A_NORMAL) |
+                (style.blink ? A_BLINK : A_NORMAL);
+        blank = style.blank;
+      }
+      const Glyph& glyph = glyphs_[blank ? ' ' : cell.ch];
+      if (glyph.line_drawing) attrs |= A_ALTCHARSET;
+      const wchar_t text[2] = {glyph.ch, L'\0'};
       cchar_t cc;
-      setcchar(&cc, glyph, attrs, pair, nullptr);
+      setcchar(&cc, text, attrs, pair, nullptr);
       mvadd_wch(row - 1, col - 1, &cc);
     }
   }
@@ -211,26 +369,38 @@ void TerminalConsole::Present() {
   refresh();
 }
 
-void TerminalConsole::Redraw() {
-  clearok(curscr, TRUE);
-  clear();
-  shown_valid_ = false;
-  Present();
+void TerminalConsole::DrawNotice() {
+  erase();
+  const std::string notice = "Enlarge the terminal to " + std::to_string(kWidth) + "x" + std::to_string(Height());
+  const auto text_rows = WrapWords(notice, static_cast<std::size_t>(COLS));
+  for (std::size_t i = 0; i < text_rows.size() && static_cast<int>(i) < LINES; ++i) {
+    mvaddnstr(static_cast<int>(i), 0, text_rows[i].c_str(), COLS);
+  }
+  curs_set(0);
+  refresh();
+  // Whatever the notice covered is drawn anew once the screen fits again.
+  full_redraw_ = true;
 }
 
 void TerminalConsole::Pump(bool wait) {
   while (true) {
-    timeout(wait && keys_.empty() ? -1 : 0);
+    const bool block = wait && !KeyDeliverable();
+    timeout(block ? -1 : 0);
+    errno = 0;
     wint_t ch = 0;
     const int kind = get_wch(&ch);
     if (kind == ERR) {
-      if (wait && keys_.empty()) continue;  // interrupted: wait on
-      return;
+      if (!block) return;
+      if (errno == EINTR) continue;
+      // A wait for a key that fails without a signal: the terminal has hung up (or is no longer
+      // ours), so no key will come.
+      throw ProgramExit{kNoTerminalExitCode};
     }
     std::optional<KeyWord> key;
     if (kind == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
-        Redraw();
+        full_redraw_ = true;
+        Draw();
         continue;
       }
       key = KeyWordForCursesKey(static_cast<int>(ch));
@@ -243,13 +413,13 @@ void TerminalConsole::Pump(bool wait) {
 
 std::optional<KeyWord> TerminalConsole::PeekKey() {
   Pump(false);
-  if (keys_.empty()) return std::nullopt;
+  if (!KeyDeliverable()) return std::nullopt;
   return keys_.front();
 }
 
 KeyWord TerminalConsole::ReadKey() {
   Present();
-  if (keys_.empty()) Pump(true);
+  Pump(true);
   const KeyWord k = keys_.front();
   keys_.pop_front();
   return k;
@@ -265,7 +435,7 @@ void TerminalConsole::Bell() { beep(); }
 int ReportNoTerminal(std::string_view program, std::string_view why) {
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program.size()), program.data(),
                static_cast<int>(why.size()), why.data());
-  return 2;
+  return kNoTerminalExitCode;
 }
 
 }  // namespace zemp

@@ -98,17 +98,22 @@ void RemoveCharSet(std::string& s, const CharSet& m) {
 }
 
 SettingLine ParseSettingLine(std::string_view line_in) {
-  std::string line(line_in);
-  for (char& c : line) {
+  // A comment runs from '{' (or ';' or '[') through the next '}' (or ']', or the line end). A
+  // closer standing outside a comment is not part of one and stays. One pass over the line.
+  std::string line;
+  line.reserve(line_in.size());
+  bool in_comment = false;
+  for (char c : line_in) {
     if (c == ';' || c == '[') c = '{';
     else if (c == ']') c = '}';
     else if (c == '_') c = kBlank;
-  }
-  // A comment runs from '{' through the next '}' (or the line end). A '}' standing before any
-  // '{' is not part of a comment and stays.
-  for (auto open = line.find('{'); open != std::string::npos; open = line.find('{')) {
-    const auto close = line.find('}', open);
-    line.erase(open, close == std::string::npos ? std::string::npos : close - open + 1);
+    if (in_comment) {
+      in_comment = c != '}';
+    } else if (c == '{') {
+      in_comment = true;
+    } else {
+      line += c;
+    }
   }
   line = TrimBoth(line);
   SettingLine result;

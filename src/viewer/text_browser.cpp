@@ -19,11 +19,8 @@ std::uint16_t auto_scroll_delay = kStartAutoScrollDelay;
 constexpr int kMaxFirstColumn = 255;
 constexpr int kColumnStep = 8;
 
-// A line and its line end to the print device.
-void PrintLine(std::string_view text) { PrinterWriteLine(text); }
-
 // Ends a printout: a form feed and a line end.
-void PrintFormFeed() { PrinterWriteLine("\f"); }
+constexpr std::string_view kFormFeed = "\f";
 
 constexpr std::array<std::string_view, HelpBrowser::kLines> kHelpLines = {
     " F          Find text",
@@ -48,6 +45,10 @@ constexpr std::array<std::string_view, HelpBrowser::kLines> kHelpLines = {
 
 }  // namespace
 
+std::string PrinterFailureMessage(int status) {
+  return PrinterName() + " not ready (status " + std::to_string(status) + ") .. any Key";
+}
+
 std::uint16_t AutoScrollDelay() { return auto_scroll_delay; }
 
 void InitTextBrowser() { auto_scroll_delay = kStartAutoScrollDelay; }
@@ -64,7 +65,16 @@ void TextBrowser::ShowRow(int r) {
   const int row = area_.top + r - 1;
   WriteAt(row, area_.left, text_attr_, PadRight(part, Width()));
   PlaceCursor(row, area_.left);
-  if (print_mode_ && r > print_from_row_) PrintLine(line);
+  if (print_mode_ && r > print_from_row_) Print(line);
+}
+
+void TextBrowser::Print(std::string_view line) {
+  const int status = PrinterWriteLine(line);
+  if (status == 0) return;
+  // A printer that does not take the text ends the printout; the view goes on.
+  print_mode_ = false;
+  ShowMessage(PrinterFailureMessage(status), true);
+  ReadKey();
 }
 
 void TextBrowser::DrawAllRows() {
@@ -136,9 +146,10 @@ void TextBrowser::AutoScroll() {
 }
 
 void TextBrowser::TogglePrint() {
-  if (print_mode_) PrintFormFeed();
+  const bool was_on = print_mode_;
+  if (was_on) Print(kFormFeed);
   print_from_row_ = 1;
-  print_mode_ = !print_mode_;
+  print_mode_ = !was_on;
   DrawAllRows();
 }
 
@@ -233,7 +244,7 @@ std::uint8_t TextBrowser::HandleKey() {
         ShiftColumns(kColumnStep);
         break;
       default:
-        if (print_mode_) PrintFormFeed();
+        if (print_mode_) Print(kFormFeed);
         return key;
     }
   }

@@ -19,6 +19,9 @@ struct BrowserArea {
 // The automatic scrolling delay in milliseconds: 750 at start, kept between uses; a digit d
 // typed while scrolling makes it (d + 1) * 150.
 std::uint16_t AutoScrollDelay();
+// The status-row message when the print device refuses the text with the given status.
+std::string PrinterFailureMessage(int status);
+
 // Start-up of the module: the automatic scrolling delay back to 750 ms.
 void InitTextBrowser();
 
@@ -63,7 +66,8 @@ class TextBrowser {
   void AutoScroll();
   // F and C: asks for the search text (exact for C) and searches.
   void AskAndSearch(bool case_sensitive);
-  // Print mode on or off (a form feed ends the printout), then all rows drawn.
+  // Print mode on or off (a form feed ends the printout), then all rows drawn. When the print
+  // device refuses a line, printing stops and a message says so.
   void TogglePrint();
 
   // --- State.
@@ -91,6 +95,9 @@ class TextBrowser {
   void SetTextAttr(std::uint8_t attr) { text_attr_ = attr; }
 
  private:
+  // A line and a line end to the print device; a refusal ends printing with a message and a key.
+  void Print(std::string_view line);
+
   BrowserArea area_;
   std::int32_t top_line_ = 1;
   std::int32_t line_count_ = 0;

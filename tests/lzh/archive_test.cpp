@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "../platform/temp_dir.h"
 #include "lzh/crc16.h"
@@ -180,6 +181,16 @@ TEST_F(ArchiveTest, LongDirectoryIsDroppedFromTheMemberName) {
   const auto m = Members("L.LZH");
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].header.name, "FILE.TXT");
+}
+
+TEST_F(ArchiveTest, NameTooLongForAHeaderIsRefusedNotCut) {
+  const std::string name = std::string(80, 'n') + ".txt";
+  tmp.WriteFile(name, "x");
+  CreateArchive("N.LZH");
+  AddFiles(name);
+  EXPECT_EQ(ArchiveStatus, kStatusCannotCreate);
+  EXPECT_EQ(tmp.ReadFile("N.LZH"), "");
+  EXPECT_FALSE(tmp.Exists("N.)2("));
 }
 
 TEST_F(ArchiveTest, CreateArchiveNamesAndRefusesExistingFiles) {
@@ -386,6 +397,72 @@ TEST_F(ArchiveTest, ArchivesOfAnotherToolExtract) {
   EXPECT_EQ(ArchiveStatus, 0);
   EXPECT_EQ(testing::ReadWholeFile(tmp.Host("short/SHORT.TXT")), testing::ReadWholeFile(data + "SHORT.TXT"));
 }
+
+// --- Member names an archive may carry. Whatever the name, the member is written into the current
+// directory under its bare name, or not at all; nothing outside it is touched.
+struct MemberNameCase {
+  const char* name;
+  std::string member;
+  std::string written;  // the name it is extracted under, "" for none
+  std::uint16_t status;
+};
+
+void PrintTo(const MemberNameCase& c, std::ostream* os) { *os << c.name; }
+
+class MemberName : public ArchiveTest, public ::testing::WithParamInterface<MemberNameCase> {};
+
+// Every entry below dir, as relative paths ("SUB/" for a directory).
+std::set<std::string> TreeOf(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    names.insert(std::filesystem::relative(e.path(), dir).string() +
+                 (e.is_directory() ? "/" : ""));
+  }
+  return names;
+}
+
+TEST_P(MemberName, IsExtractedUnderItsBareNameOrNotAtAll) {
+  const MemberNameCase& c = GetParam();
+  const Bytes content = testing::ToBytes("member content");
+  testing::WriteWholeFile(tmp.Host("M.LZH"),
+                          testing::OneMemberArchive(c.member, content, content, '0'));
+  tmp.WriteFile("VICTIM/CRT.ZMP", "victim");
+  tmp.WriteFile("out/SUB/KEEP", "kept");  // a directory named like a member
+  Extract("M.LZH", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, c.status);
+  std::set<std::string> expected = {"M.LZH", "VICTIM/", "VICTIM/CRT.ZMP", "out/", "out/SUB/",
+                                    "out/SUB/KEEP"};
+  if (!c.written.empty()) {
+    expected.insert("out/" + c.written);
+    EXPECT_EQ(testing::ReadWholeFile(tmp.Host("out/" + c.written)), content);
+  }
+  EXPECT_EQ(TreeOf(tmp.path()), expected);
+  EXPECT_EQ(tmp.ReadFile("VICTIM/CRT.ZMP"), "victim");
+  EXPECT_EQ(tmp.ReadFile("out/SUB/KEEP"), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemberName,
+    ::testing::Values(
+        MemberNameCase{"Plain", "CRT.ZMP", "CRT.ZMP", 0},
+        MemberNameCase{"OtherName", "OTHER.TXT", "OTHER.TXT", 0},
+        MemberNameCase{"WithDirectory", "ZEMP\\CRT.ZMP", "CRT.ZMP", 0},
+        MemberNameCase{"WithParentDirectory", "..\\VICTIM\\CRT.ZMP", "CRT.ZMP", 0},
+        MemberNameCase{"WithHostPath", "/tmp/../VICTIM/CRT.ZMP", "CRT.ZMP", 0},
+        MemberNameCase{"WithDrive", "C:..\\CRT.ZMP", "CRT.ZMP", 0},
+        MemberNameCase{"DriveOnly", "C:", "", kStatusCannotCreateMember},
+        MemberNameCase{"DirectoryOnly", "ZEMP\\", "", kStatusCannotCreateMember},
+        MemberNameCase{"Parent", "..", "", kStatusCannotCreateMember},
+        MemberNameCase{"ParentAfterDirectory", "ZEMP\\..", "", kStatusCannotCreateMember},
+        MemberNameCase{"Dot", ".", "", kStatusCannotCreateMember},
+        MemberNameCase{"Empty", "", "", kStatusCannotCreateMember},
+        MemberNameCase{"NameOfADirectory", "SUB", "", kStatusCannotCreateMember},
+        MemberNameCase{"ZeroByteInName", std::string("CRT.ZMP\0.TXT", 12), "",
+                       kStatusCannotCreateMember},
+        MemberNameCase{"ZeroByteBeforeParent", std::string("..\0X", 4), "",
+                       kStatusCannotCreateMember},
+        MemberNameCase{"ControlByteInName", "CRT\x01.ZMP", "", kStatusCannotCreateMember}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArchiveTest, ExtractedFileGetsTheHeaderTime) {
   tmp.WriteFile("t.txt", "time");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "packet/check_value.h"
+#include "packet/duplicates.h"
 #include "packet/packet_file.h"
 #include "packet/reading.h"
 #include "packet_test_util.h"
@@ -25,7 +26,9 @@ using testing::PacketBytes;
 using testing::StoredBlocks;
 using testing::TestMessage;
 
-std::string Padded(const std::string& s, std::size_t w) { return s + std::string(w - s.size(), ' '); }
+std::string Padded(const std::string& s, std::size_t w) {
+  return s + std::string(w - s.size(), ' ');
+}
 
 class AppendTest : public testing::PacketTest {
  protected:
@@ -147,6 +150,11 @@ TEST_F(AppendTest, ReadTopicHeaderDefaults) {
       {"no record", "abc", "UNTITLED", 0},
       {"unrecognised", std::string(128, ' '), "UNTITLED", 0},
       {"recognised", std::string(RecordBytes(FormatPacketHeader(42, "  Dos  "))), "DOS", 42},
+      {"negative count",
+       std::string(RecordBytes(FormatPacketHeader(0, "Dos"))).replace(49, 5, "-9999"), "DOS", 0},
+      {"hexadecimal count",
+       std::string(RecordBytes(FormatPacketHeader(0, "Dos"))).replace(49, 5, "$FFFF"), "DOS",
+       65535},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,6 +165,24 @@ TEST_F(AppendTest, ReadTopicHeaderDefaults) {
     EXPECT_EQ(h.title, c.title);
     EXPECT_EQ(h.count, c.count);
   }
+}
+
+// A name of the collection that is a directory, not a packet: the create fails in the error box,
+// and neither the directory nor anything beside it is touched.
+class AppendErrorBoxTest : public testing::PacketErrorBoxTest {};
+
+TEST_F(AppendErrorBoxTest, TopicPacketNameThatIsADirectoryEndsInTheErrorBox) {
+  dir_.WriteFile("ZEMP9408.DDD",
+                 PacketBytes("UPDATE", {TestMessage{.stored = std::string("x") + kEnd}}));
+  BuildMessageIndex("ZEMP9408.DDD");
+  LoadMessageText(2, 2);
+  dir_.WriteFile("CRT.ZMP/INSIDE.TXT", "kept");
+  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+  const std::string screen =
+      ErrorBoxOf([] { AppendMessage("CRT.ZMP", ReadMessageHeader(2), LoadedText()); });
+  EXPECT_NE(screen.find("RewriteUntypedfile - CRT.ZMP"), std::string::npos) << screen;
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP/INSIDE.TXT"), "kept");
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
 }
 
 // --- Faults -------------------------------------------------------------------------------------
@@ -195,7 +221,11 @@ TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
     Reset();
     const std::optional<std::string> before = Content(path);
     int writes = 0;
-    SetPacketWriteFaults({[&](std::size_t n) { ++writes; return n; }, {}});
+    SetPacketWriteFaults({[&](std::size_t n) {
+                            ++writes;
+                            return n;
+                          },
+                          {}});
     Append(2, path);
     SetPacketWriteFaults({});
     ASSERT_EQ(writes, 4);  // undo record, header, message, header
@@ -204,10 +234,8 @@ TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
         SCOPED_TRACE(path + " write " + std::to_string(k) + (nothing_written ? " none" : " half"));
         Reset();
         int seen = 0;
-        SetPacketWriteFaults({[&](std::size_t n) {
-                                return ++seen == k ? (nothing_written ? 0 : n / 2) : n;
-                              },
-                              {}});
+        SetPacketWriteFaults(
+            {[&](std::size_t n) { return ++seen == k ? (nothing_written ? 0 : n / 2) : n; }, {}});
         const std::string text = FatalTextOf([&] { Append(2, path); });
         SetPacketWriteFaults({});
         EXPECT_EQ(text, "ERROR : Writing " + path + " : Disk Full. File Unchanged");
@@ -235,7 +263,8 @@ TEST_F(AppendFaultTest, FailedRollBackIsFinishedAtTheNextOpen) {
 TEST_F(AppendFaultTest, UndoRecordThatDoesNotFitIsDroppedWithoutTouchingThePacket) {
   Reset();
   SetPacketWriteFaults({{}, [&] {
-                          if (dir_.Exists("CRT.ZMP.UNDO") && dir_.ReadFile("CRT.ZMP").size() > kExisting.size())
+                          if (dir_.Exists("CRT.ZMP.UNDO") &&
+                              dir_.ReadFile("CRT.ZMP").size() > kExisting.size())
                             throw ProgramExit{99};  // stop right after the message is written
                         }});
   EXPECT_THROW(Append(2, "CRT.ZMP"), ProgramExit);

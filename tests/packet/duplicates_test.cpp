@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -48,6 +50,11 @@ class DuplicateTest : public testing::PacketTest {
     }
     return appended;
   }
+  // What a new run of the installer starts with (the message box handler stays).
+  void NewRun() {
+    ResetDuplicateCheck();
+    ResetAppendState();
+  }
   // Loads the work packet's n-th message (in index order).
   void Load(std::size_t n) {
     const IndexEntry& e = CurrentMessageIndex().at(n);
@@ -75,11 +82,12 @@ TEST_F(DuplicateTest, SecondRunAddsNothing) {
   dir_.WriteFile("DOS.ZMP", PacketBytes("Dos", {}));
   Work(messages);
   EXPECT_EQ(Merge(), 14);
+  EXPECT_EQ(OpenFileNames(), "ZEMP9408.DDD");  // topic packets are closed after each step
   const std::string crt = dir_.ReadFile("CRT.ZMP"), dos = dir_.ReadFile("DOS.ZMP");
   EXPECT_EQ(dos.substr(49, 5), "00004");
   EXPECT_EQ(crt.substr(49, 5), "00010");
 
-  ResetDuplicateCheck();  // a second run of the installer
+  NewRun();
   Work(messages);
   EXPECT_EQ(Merge(), 0);
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), crt);
@@ -88,40 +96,58 @@ TEST_F(DuplicateTest, SecondRunAddsNothing) {
 }
 
 TEST_F(DuplicateTest, MessageWithTabInLastBlockIsNotAppendedAgain) {
-  const std::string stored = std::string("for i := 1 to 10 do") + kLE + "\twriteln(i);" + kLE + kEnd;
+  const std::string stored =
+      std::string("for i := 1 to 10 do") + kLE + "\twriteln(i);" + kLE + kEnd;
   Work({TestMessage{.stored = stored}});
   EXPECT_EQ(Merge(), 1);
   // Its stored check value is that of the expanded text, not the loaded one.
   Load(0);
   EXPECT_NE(StoredTextCheckValue(LoadedText().bytes), CurrentTextCheckValue());
   EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
-  ResetDuplicateCheck();
+  NewRun();
   EXPECT_EQ(Merge(), 0);
 }
 
 TEST_F(DuplicateTest, EqualLastBlockButOtherTextIsInstalled) {
-  // Both texts end exactly at a block boundary followed by a line end and the end mark, so their
-  // last blocks (and check values) are equal.
-  const std::string first = std::string(127, 'a') + kLE + kEnd;
-  const std::string second = std::string(127, 'b') + kLE + kEnd;
-  const std::string last = StoredBlocks(first).substr(128);
-  ASSERT_EQ(last, StoredBlocks(second).substr(128));
-  dir_.WriteFile("CRT.ZMP", PacketBytes("Crt", {TestMessage{.stored = first}}));
-  Work({TestMessage{.stored = second}, TestMessage{.stored = first}});
-  Load(0);
-  EXPECT_EQ(CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
-  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
-  Load(1);
-  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
-  EXPECT_EQ(Merge(), 1);
-  EXPECT_EQ(dir_.ReadFile("CRT.ZMP").substr(49, 5), "00002");
+  // Texts whose last block holds only a line end and the end mark, or the end mark alone, have
+  // equal last blocks (and check values) whatever the text before.
+  struct Case {
+    const char* name;
+    std::size_t length;  // characters before the line end
+    std::string last;    // the last stored block before padding
+  } cases[] = {{"line end and end mark", 128, std::string(1, kLE) + kEnd},
+               {"end mark alone", 127, std::string(1, kEnd)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewRun();
+    std::remove(dir_.Host("CRT.ZMP").c_str());
+    const std::string first = std::string(c.length, 'a') + kLE + kEnd;
+    const std::string second = std::string(c.length, 'b') + kLE + kEnd;
+    const std::string last = StoredBlocks(c.last);
+    ASSERT_EQ(StoredBlocks(first).substr(StoredBlocks(first).size() - 128), last);
+    ASSERT_EQ(StoredBlocks(second).substr(StoredBlocks(second).size() - 128), last);
+    dir_.WriteFile("CRT.ZMP", PacketBytes("Crt", {TestMessage{.stored = first}}));
+    Work({TestMessage{.stored = second}, TestMessage{.stored = first}});
+    Load(0);
+    EXPECT_EQ(CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
+    EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+    Load(1);
+    EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+    EXPECT_EQ(Merge(), 1);  // the new snippet is installed, the old one is not doubled
+    const std::string out = dir_.ReadFile("CRT.ZMP");
+    EXPECT_EQ(out.substr(49, 5), "00002");
+    EXPECT_EQ(out.substr(out.size() - StoredBlocks(second).size()), StoredBlocks(second));
+  }
 }
 
 TEST_F(DuplicateTest, SameTextIsPresentWhateverTheOtherFields) {
   const std::string text = std::string("shared") + kLE + kEnd;
-  dir_.WriteFile("CRT.ZMP",
-                 PacketBytes("Crt", {TestMessage{.stored = text, .subject = "Other", .from = "X",
-                                                 .date = "01-01-90", .number = 77}}));
+  dir_.WriteFile(
+      "CRT.ZMP",
+      PacketBytes(
+          "Crt",
+          {TestMessage{
+              .stored = text, .subject = "Other", .from = "X", .date = "01-01-90", .number = 77}}));
   Work({TestMessage{.stored = text}});
   Load(0);
   EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
@@ -221,12 +247,14 @@ TEST_F(DuplicateTest, InterruptedAppendIsPutBackBeforeTheTest) {
                         }});
   EXPECT_THROW(AppendMessage("CRT.ZMP", ReadMessageHeader(2), LoadedText()), ProgramExit);
   SetPacketWriteFaults({});
+  NewRun();
   EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), before);
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
 }
 
-// The duplicate test done the slow way: walk the whole packet, compare every candidate's text.
+// The duplicate test done the slow way: read every record of the packet as a header, compare every
+// candidate's text.
 bool ReferencePresent(const std::string& path) {
   PacketFile packet;
   if (!FileExists(path)) return false;
@@ -235,7 +263,7 @@ bool ReferencePresent(const std::string& path) {
   const std::string& text = LoadedText().bytes;
   const std::uint32_t stored = StoredTextCheckValue(text);
   const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
-  for (std::int32_t r = 2; r <= packet.records;) {
+  for (std::int32_t r = 2; r <= packet.records; ++r) {
     const MessageHeader h = ReadMessageHeader(packet, r, nullptr, true);
     if (IsValidMessage(h) && (h.checkValue == loaded || h.checkValue == stored)) {
       std::string blocks;
@@ -244,7 +272,6 @@ bool ReferencePresent(const std::string& path) {
         return true;
       }
     }
-    r += std::max<std::int32_t>(1, h.blockCount);
   }
   return false;
 }
@@ -284,6 +311,113 @@ TEST_F(DuplicateTest, KeptHeadersGiveTheSameAnswersAsRescanning) {
   EXPECT_GT(present, 10);
   EXPECT_GT(appended, 3);
 }
+
+// --- Topic packets as a user's disk may hold them. The update's two messages go in once, every
+// whole record the packet had after its first stays as it was, the packet header record counts
+// the messages, and a second run adds nothing.
+
+const std::string kNewA = std::string("brand new") + kLE + kEnd;
+const std::string kNewB = std::string(150, 'n') + kLE + kEnd;
+
+// Three messages: "one" at records 2-3, two text blocks of "w" at 4-6, "three" at 7-8.
+std::string ThreeStored() {
+  return PacketBytes("Crt", {TestMessage{.stored = std::string("one") + kLE + kEnd},
+                             TestMessage{.stored = std::string(200, 'w') + kLE + kEnd},
+                             TestMessage{.stored = std::string("three") + kEnd}});
+}
+
+std::string Patched(std::string bytes, std::int32_t r, std::size_t offset, std::string_view text) {
+  bytes.replace(static_cast<std::size_t>(r - 1) * kRecordSize + offset, text.size(), text);
+  return bytes;
+}
+
+struct DamagedTopic {
+  const char* name;
+  std::function<std::string()> bytes;  // CRT.ZMP before the first run
+  int appended;                        // by the first run
+  const char* count;                   // the packet header record's count after it
+};
+
+void PrintTo(const DamagedTopic& c, std::ostream* os) { *os << c.name; }
+
+class DamagedTopicPacket : public DuplicateTest,
+                           public ::testing::WithParamInterface<DamagedTopic> {};
+
+TEST_P(DamagedTopicPacket, GetsTheUpdateOnceAndKeepsItsRecords) {
+  const DamagedTopic& c = GetParam();
+  const std::string before = c.bytes();
+  dir_.WriteFile("CRT.ZMP", before);
+  const std::vector<TestMessage> update = {TestMessage{.stored = kNewA},
+                                           TestMessage{.stored = kNewB}};
+  Work(update);
+  EXPECT_EQ(Merge(), c.appended);
+  const std::string after = dir_.ReadFile("CRT.ZMP");
+  ASSERT_GE(after.size(), kRecordSize);
+  EXPECT_EQ(after.size() % kRecordSize, 0u);
+  EXPECT_TRUE(ParsePacketHeader(testing::Record(after, 1)).recognised);
+  EXPECT_EQ(after.substr(49, 5), c.count);
+  const std::size_t whole = before.size() / kRecordSize * kRecordSize;
+  if (whole > kRecordSize) {
+    EXPECT_TRUE(after.substr(kRecordSize, whole - kRecordSize) ==
+                before.substr(kRecordSize, whole - kRecordSize));
+  }
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+
+  for (int run = 2; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    NewRun();
+    Work(update);
+    EXPECT_EQ(Merge(), 0);
+    EXPECT_EQ(dir_.ReadFile("CRT.ZMP").size(), after.size());
+    EXPECT_TRUE(dir_.ReadFile("CRT.ZMP") == after);
+  }
+  EXPECT_TRUE(reports_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedTopicPacket,
+    ::testing::Values(
+        DamagedTopic{"Whole", ThreeStored, 2, "00005"},
+        DamagedTopic{"Empty", [] { return std::string(); }, 2, "00002"},
+        DamagedTopic{"ShorterThanOneRecord", [] { return ThreeStored().substr(0, 50); }, 2,
+                     "00002"},
+        DamagedTopic{"HeaderRecordOnly", [] { return ThreeStored().substr(0, 128); }, 2,
+                     "00005"},
+        DamagedTopic{"NotAMultipleOfTheRecordSize", [] { return ThreeStored() + "partial"; }, 2,
+                     "00005"},
+        DamagedTopic{"Garbage",
+                     [] {
+                       std::string g(1000, '\0');
+                       std::mt19937 rng(3);
+                       for (char& ch : g) ch = static_cast<char>(rng());
+                       return g;
+                     },
+                     2, "00002"},
+        DamagedTopic{"GarbageAfterItsHeaderRecord",
+                     [] { return ThreeStored().substr(0, 128) + std::string(640, '\xDB'); }, 2,
+                     "00005"},
+        DamagedTopic{"CutInLastMessage", [] { return ThreeStored().substr(0, 7 * 128 + 40); }, 2,
+                     "00005"},
+        DamagedTopic{"HugeBlockCountInMiddle",
+                     [] { return Patched(ThreeStored(), 4, 116, "999999"); }, 2, "00005"},
+        DamagedTopic{"ZeroBlockCountInMiddle",
+                     [] { return Patched(ThreeStored(), 4, 116, "0     "); }, 2, "00005"},
+        // The text is there, behind a message whose block count jumps over it.
+        DamagedTopic{"PresentBehindAWrongBlockCount",
+                     [] {
+                       return PacketBytes("Crt", {TestMessage{.stored = std::string("one") + kEnd,
+                                                              .block_count = 40},
+                                                  TestMessage{.stored = kNewA},
+                                                  TestMessage{.stored = kNewB}});
+                     },
+                     0, "00003"},
+        DamagedTopic{"NegativeCount", [] { return Patched(ThreeStored(), 1, 49, "-9999"); }, 2,
+                     "00002"},
+        DamagedTopic{"LettersAsCount", [] { return Patched(ThreeStored(), 1, 49, "x\xFFyz"); }, 2,
+                     "00002"},
+        DamagedTopic{"LargestCount", [] { return Patched(ThreeStored(), 1, 49, "99999"); }, 2,
+                     "99999"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zemp

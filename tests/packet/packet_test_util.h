@@ -1,18 +1,25 @@
 #pragma once
 // Test helpers of the packet store: packets built byte by byte in memory (stored text given in its
 // stored form, lines ended by 227 and closed by the end mark), a message box handler that records
-// every report, and a temporary directory as the working directory.
+// every report, and a temporary directory as the working directory; with a screen for the error
+// box where a test needs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../platform/temp_dir.h"
+#include "errors/open_files.h"
+#include "errors/runtime_errors.h"
 #include "packet/check_value.h"
 #include "packet/message_box.h"
 #include "packet/records.h"
 #include "packet/store.h"
+#include "platform/clock.h"
+#include "platform/memory_console.h"
 #include "platform/program_exit.h"
+#include "ui/startup.h"
 
 namespace zemp::testing {
 
@@ -34,13 +41,21 @@ struct TestMessage {
   std::string date = "08-24-94";
   std::string time = "12:00";
   std::string topic = "CRT.ZMP";
-  std::int32_t number = 0;            // 0: position in the packet, from 1
+  std::int32_t number = 0;  // 0: position in the packet, from 1
   std::uint8_t status = ' ';
   std::int32_t block_count = -1;      // -1: the right one
   bool check_from_last_block = true;  // else check_value
   std::uint32_t check_value = 0;
   std::uint16_t conference = 0x2020;  // spaces, as in a distribution packet
 };
+
+// Record r (1-based) of packet bytes.
+inline PacketRecord Record(const std::string& bytes, std::int32_t r) {
+  PacketRecord record;
+  const std::string part = bytes.substr(static_cast<std::size_t>(r - 1) * kRecordSize, kRecordSize);
+  std::copy(part.begin(), part.end(), record.begin());
+  return record;
+}
 
 inline std::string MessageBytes(const TestMessage& m, std::int32_t position) {
   const std::string blocks = StoredBlocks(m.stored);
@@ -53,9 +68,8 @@ inline std::string MessageBytes(const TestMessage& m, std::int32_t position) {
   h.from = m.from;
   h.subject = m.subject;
   h.topic = m.topic;
-  h.blockCount = m.block_count >= 0
-                     ? m.block_count
-                     : static_cast<std::int32_t>(1 + blocks.size() / kRecordSize);
+  h.blockCount = m.block_count >= 0 ? m.block_count
+                                    : static_cast<std::int32_t>(1 + blocks.size() / kRecordSize);
   h.checkValue = m.check_value;
   if (m.check_from_last_block && !blocks.empty()) {
     h.checkValue = TextCheckValue(std::string_view(blocks).substr(blocks.size() - kRecordSize));
@@ -87,12 +101,16 @@ class PacketTest : public ::testing::Test {
   };
 
   PacketTest() {
+    StartOpenFiles();
     ResetPacketStore();
     SetMessageBoxHandler([this](std::string_view text, bool fatal) {
       reports_.push_back({std::string(text), fatal});
     });
   }
-  ~PacketTest() override { ResetPacketStore(); }
+  ~PacketTest() override {
+    ResetPacketStore();
+    StartOpenFiles();  // closes what a test left open, before its directory goes
+  }
 
   // Runs f, which must end the run with a fatal message box; returns its text.
   template <typename F>
@@ -112,6 +130,42 @@ class PacketTest : public ::testing::Test {
 
   TempDir dir_;
   std::vector<Report> reports_;
+};
+
+// The same with a screen, for the failures the error box reports (a checked open or create that
+// fails): every key read answers Enter, and the box's text is kept from the screen while it waits.
+class PacketErrorBoxTest : public PacketTest {
+ protected:
+  PacketErrorBoxTest() {
+    SetConsole(&con_);
+    SetClock(&clock_);
+    StartUserInterface();
+    StartErrorHandler();
+    con_.SetKeyWhenEmpty(KeyWord{13});
+  }
+  ~PacketErrorBoxTest() override {
+    SetConsole(nullptr);
+    SetClock(nullptr);
+  }
+
+  // Runs f, which must end the run through the error box; returns the screen rows while it waited.
+  template <typename F>
+  std::string ErrorBoxOf(F&& f) {
+    std::string screen;
+    con_.PushAction([&] { screen = con_.GlyphPlane(); });
+    try {
+      f();
+    } catch (const ProgramExit& e) {
+      EXPECT_EQ(e.code, 0);
+      EXPECT_TRUE(reports_.empty()) << "a message box instead of the error box";
+      return screen;
+    }
+    ADD_FAILURE() << "did not end the run";
+    return screen;
+  }
+
+  MemoryConsole con_;
+  FakeClock clock_;
 };
 
 }  // namespace zemp::testing

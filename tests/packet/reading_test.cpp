@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,8 +39,8 @@ TEST_F(ReadingTest, IndexOfDistributionPacketIsInFileOrder) {
   std::vector<std::string> shown;
   int closed = 0;
   dir_.WriteFile("ZEMP9408.DDD", PacketBytes("ZEMP FILES AFTER : 05/28/94", messages));
-  BuildMessageIndex("ZEMP9408.DDD", {[&](std::string_view t) { shown.emplace_back(t); },
-                                     [&] { ++closed; }});
+  BuildMessageIndex("ZEMP9408.DDD",
+                    {[&](std::string_view t) { shown.emplace_back(t); }, [&] { ++closed; }});
   EXPECT_EQ(shown, std::vector<std::string>{"Reading ZEMP9408.DDD .."});
   EXPECT_EQ(closed, 1);
   const MessageIndex& index = CurrentMessageIndex();
@@ -81,7 +82,7 @@ TEST_F(ReadingTest, WalkStepsOverRecordsThatAreNotHeaders) {
   TestMessage c{.stored = std::string("third") + kEnd, .number = 3};
   std::string bytes = PacketBytes("T", {});
   bytes += StoredBlocks(std::string("stray text block") + kEnd);  // record 2
-  bytes += testing::MessageBytes(a, 1);                            // records 3, 4
+  bytes += testing::MessageBytes(a, 1);                           // records 3, 4
   bytes += testing::MessageBytes(zero, 2);  // record 5 claims 0 blocks: next is its text, 6
   bytes += testing::MessageBytes(c, 3);     // records 7, 8
   Build(bytes);
@@ -111,7 +112,8 @@ TEST_F(ReadingTest, FormatIndexLine) {
 }
 
 // The index as inserting every entry before the first line not less than its own builds it.
-std::vector<std::int32_t> InsertionOrder(const std::vector<std::pair<std::string, std::int32_t>>& in) {
+std::vector<std::int32_t> InsertionOrder(
+    const std::vector<std::pair<std::string, std::int32_t>>& in) {
   std::vector<std::pair<std::string, std::int32_t>> list;
   for (const auto& e : in) {
     auto it = list.begin();
@@ -168,7 +170,8 @@ TEST_F(ReadingTest, ReadMessageHeaderRangeAndInvalidRecords) {
   EXPECT_EQ(topic.blockCount, 0);
   for (std::int32_t n : {0, -1, 6}) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(FatalTextOf([n] { ReadMessageHeader(n); }), "ERROR : Reading Message. Invalid Number");
+    EXPECT_EQ(FatalTextOf([n] { ReadMessageHeader(n); }),
+              "ERROR : Reading Message. Invalid Number");
   }
 }
 
@@ -212,6 +215,139 @@ TEST_F(ReadingTest, LongTextIsLoadedWhole) {
   EXPECT_EQ(LoadedText().Length(), stored.size() + 3000);  // each line end became CR LF
   EXPECT_EQ(LoadedText().bytes.back(), kEnd);
   EXPECT_EQ(LoadedText().bytes.find("line 2999"), LoadedText().Length() - 1 - 2 - 40 - 9);
+}
+
+// --- Damaged distribution packets. Each one ends in one of two ways: every indexed message loads,
+// or the run stops with a fatal message box at a clear point (building the index, or loading the
+// message whose blocks are missing), after the messages before it were loaded.
+
+// Three messages: "one" at records 2-3, two text blocks of "two" at 4-6, "three" at 7-8.
+std::string ThreeMessages() {
+  return PacketBytes("UPDATE", {TestMessage{.stored = std::string("one") + kLE + kEnd},
+                                TestMessage{.stored = std::string(200, 'w') + kLE + kEnd},
+                                TestMessage{.stored = std::string("three") + kEnd}});
+}
+
+// bytes with text written over record r (1-based) from offset on.
+std::string Patched(std::string bytes, std::int32_t r, std::size_t offset, std::string_view text) {
+  bytes.replace(static_cast<std::size_t>(r - 1) * kRecordSize + offset, text.size(), text);
+  return bytes;
+}
+// The block count field of the message header at record r.
+std::string WithBlockCount(std::string bytes, std::int32_t r, std::string_view field) {
+  return Patched(std::move(bytes), r, 116, field);
+}
+
+struct DamagedWork {
+  const char* name;
+  std::function<std::string()> bytes;
+  std::vector<std::int32_t> indexed;  // records of the index entries, in order
+  std::size_t loaded;                 // messages that load before the run stops
+  const char* fatal;                  // the fatal message, "" when none
+};
+
+void PrintTo(const DamagedWork& c, std::ostream* os) { *os << c.name; }
+
+class DamagedWorkPacket : public ReadingTest, public ::testing::WithParamInterface<DamagedWork> {};
+
+TEST_P(DamagedWorkPacket, IndexesAndLoadsOrStopsClearly) {
+  const DamagedWork& c = GetParam();
+  dir_.WriteFile("ZEMP9408.DDD", c.bytes());
+  std::vector<std::int32_t> indexed;
+  std::size_t loaded = 0;
+  std::string fatal;
+  try {
+    BuildMessageIndex("ZEMP9408.DDD");
+    for (const IndexEntry& e : CurrentMessageIndex()) indexed.push_back(e.record);
+    for (const IndexEntry& e : CurrentMessageIndex()) {
+      LoadMessageText(e.record, ReadMessageHeader(e.record).blockCount);
+      const std::string& text = LoadedText().bytes;
+      ASSERT_FALSE(text.empty());
+      EXPECT_EQ(text.find(kEnd), text.size() - 1) << "the text ends at its one end mark";
+      ++loaded;
+    }
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+    ASSERT_FALSE(reports_.empty());
+    EXPECT_TRUE(reports_.back().fatal);
+    fatal = reports_.back().text;
+  }
+  EXPECT_EQ(indexed, c.indexed);
+  EXPECT_EQ(loaded, c.loaded);
+  EXPECT_EQ(fatal, c.fatal);
+  EXPECT_EQ(reports_.size(), fatal.empty() ? 0u : 1u);
+}
+
+constexpr const char* kInvalidNumber = "ERROR : Reading Message. Invalid Number";
+constexpr const char* kNoMessages = "ERROR : Reading Message. NO Message Packets";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedWorkPacket,
+    ::testing::Values(
+        DamagedWork{"Whole", ThreeMessages, {2, 4, 7}, 3, ""},
+        DamagedWork{"Empty", [] { return std::string(); }, {}, 0, kInvalidNumber},
+        DamagedWork{"ShorterThanOneRecord", [] { return ThreeMessages().substr(0, 100); }, {}, 0,
+                    kInvalidNumber},
+        DamagedWork{"HeaderRecordOnly", [] { return ThreeMessages().substr(0, 128); }, {}, 0,
+                    kNoMessages},
+        DamagedWork{"GarbageOnly", [] { return std::string(1000, '\xB1'); }, {}, 0, kNoMessages},
+        DamagedWork{"GarbageHeaderRecord",
+                    [] { return Patched(ThreeMessages(), 1, 0, std::string(128, '\0')); },
+                    {2, 4, 7}, 3, ""},
+        DamagedWork{"CutInLastMessage", [] { return ThreeMessages().substr(0, 7 * 128); },
+                    {2, 4, 7}, 2, kInvalidNumber},
+        DamagedWork{"CutInsideLastRecord", [] { return ThreeMessages().substr(0, 8 * 128 - 50); },
+                    {2, 4, 7}, 2, kInvalidNumber},
+        DamagedWork{"CutInMiddleMessage", [] { return ThreeMessages().substr(0, 5 * 128); }, {2, 4},
+                    1, kInvalidNumber},
+        DamagedWork{"TrailingPartialRecord", [] { return ThreeMessages() + std::string(77, 'g'); },
+                    {2, 4, 7}, 3, ""},
+        DamagedWork{"ZeroBlockCount", [] { return WithBlockCount(ThreeMessages(), 4, "0     "); },
+                    {2, 4, 7}, 3, ""},
+        DamagedWork{"NegativeBlockCount",
+                    [] { return WithBlockCount(ThreeMessages(), 4, "-99999"); }, {2, 4, 7}, 3, ""},
+        DamagedWork{"LettersAsBlockCount",
+                    [] { return WithBlockCount(ThreeMessages(), 4, "\xFF\x01xyz "); }, {2, 4, 7}, 3,
+                    ""},
+        DamagedWork{"BlockCountOneShort", [] { return WithBlockCount(ThreeMessages(), 4, "2"); },
+                    {2, 4, 7}, 3, ""},
+        // The next header is taken for text and its message is not seen (no way to tell).
+        DamagedWork{"BlockCountOneLong", [] { return WithBlockCount(ThreeMessages(), 4, "4"); },
+                    {2, 4}, 2, ""},
+        DamagedWork{"HugeBlockCount", [] { return WithBlockCount(ThreeMessages(), 4, "999999"); },
+                    {2, 4}, 1, kInvalidNumber},
+        DamagedWork{"HugeHexBlockCount",
+                    [] { return WithBlockCount(ThreeMessages(), 2, "$FFFFF"); }, {2}, 0,
+                    kInvalidNumber},
+        DamagedWork{"InvalidHeadersBetweenMessages",
+                    [] {
+                      const std::string m = ThreeMessages();
+                      return m.substr(0, 3 * 128) + StoredBlocks("stray") +
+                             std::string(128, '\0') + m.substr(3 * 128);
+                    },
+                    {2, 6, 9}, 3, ""},
+        DamagedWork{"InvalidStatusOnMiddleMessage",
+                    [] { return Patched(ThreeMessages(), 4, 0, "X"); }, {2, 7}, 2, ""},
+        DamagedWork{"NegativeNumberOnMiddleMessage",
+                    [] { return Patched(ThreeMessages(), 4, 1, "-2     "); }, {2, 7}, 2, ""},
+        DamagedWork{"BinaryBytesInTextFields",
+                    [] {
+                      std::string junk(100, '\0');
+                      for (std::size_t i = 0; i < junk.size(); ++i) {
+                        junk[i] = static_cast<char>(i * 37);
+                      }
+                      return Patched(ThreeMessages(), 4, 8, junk);
+                    },
+                    {2, 4, 7}, 3, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ReadingErrorBoxTest : public testing::PacketErrorBoxTest {};
+
+TEST_F(ReadingErrorBoxTest, WorkPacketNameThatIsADirectoryEndsInTheErrorBox) {
+  dir_.WriteFile("ZEMP9408.DDD/INSIDE.TXT", "kept");
+  const std::string screen = ErrorBoxOf([] { BuildMessageIndex("ZEMP9408.DDD"); });
+  EXPECT_NE(screen.find("OpenUntypefile - ZEMP9408.DDD"), std::string::npos) << screen;
+  EXPECT_EQ(dir_.ReadFile("ZEMP9408.DDD/INSIDE.TXT"), "kept");
 }
 
 TEST_F(ReadingTest, ResetClosesAndForgets) {

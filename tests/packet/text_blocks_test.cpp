@@ -31,8 +31,7 @@ TEST(DecodeText, Table) {
       {"tab anywhere is eight spaces", std::string("\tx\t") + kEnd,
        std::string(8, ' ') + "x" + std::string(8, ' ') + kEnd},
       {"end mark first", std::string(1, kEnd) + "junk", std::string(1, kEnd)},
-      {"no end mark: one is added after the padding", "abc",
-       "abc" + std::string(125, ' ') + kEnd},
+      {"no end mark: one is added after the padding", "abc", "abc" + std::string(125, ' ') + kEnd},
       {"text after an early end mark is not part of it", std::string("ab") + kEnd + "cd" + kEnd,
        std::string("ab") + kEnd},
   };
@@ -84,7 +83,8 @@ TEST(EncodeText, BlockBoundaries) {
 
 TEST(EncodeText, DecodeGivesTheTextBack) {
   std::string text;
-  for (int i = 0; i < 900; ++i) text += (i % 37 == 0) ? std::string("\r\n") : std::string(1, 'a' + i % 26);
+  for (int i = 0; i < 900; ++i)
+    text += (i % 37 == 0) ? std::string("\r\n") : std::string(1, 'a' + i % 26);
   text += kEnd;
   EXPECT_EQ(DecodeText(Joined(EncodeText(text))), text);
 }

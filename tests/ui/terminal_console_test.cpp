@@ -1,27 +1,26 @@
 // The terminal backend on a real pseudo-terminal: the demo program runs inside a detached tmux
-// session, keys are sent as a terminal sends them, and the pane's screen is read back.
+// session, keys are sent as a terminal sends them, and the pane's screen is read back. Also the
+// terminal's life around the program: resizing, signals, a closed terminal, the terminal type.
+#include "platform/terminal_console.h"
+
 #include <curses.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "platform/console_keys.h"
-#include "platform/cp437.h"
 #include "platform/terminal_keys.h"
+#include "tmux_session.h"
 
 namespace zemp {
 namespace {
+
+using tmux::Cells;
+using tmux::PollUntil;
+using tmux::ReadFile;
+using tmux::Repeat;
+using tmux::SplitLines;
+using TerminalTest = tmux::DemoTest;
 
 TEST(TerminalKeys, CursesKeysAsKeyWords) {
   struct Case {
@@ -65,130 +64,23 @@ TEST(TerminalKeys, TypedCharacters) {
 
 // --- Whole-terminal tests through tmux.
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  ::pclose(pipe);
-  return out;
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-class TmuxSession {
- public:
-  TmuxSession() : socket_("zemp_test_" + std::to_string(::getpid()) + "_" + std::to_string(++sessions_)) {}
-  ~TmuxSession() { Tmux("kill-server 2>/dev/null"); }
-
-  std::string Tmux(const std::string& args) const {
-    return RunCommand("LANG=C.UTF-8 tmux -u -f /dev/null -L " + socket_ + " " + args);
-  }
-  void Start(const std::string& shell_command, int width, int height) const {
-    Tmux("new-session -d -s t -x " + std::to_string(width) + " -y " + std::to_string(height) +
-         " " + Quote(shell_command));
-    Tmux("set-option -t t remain-on-exit on");
-  }
-  std::string Capture() const { return Tmux("capture-pane -p -t t"); }
-  std::string Format(const std::string& f) const { return Tmux("display-message -p -t t " + Quote(f)); }
-  void SendKeys(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
-
-  // Polls the pane until it shows text; false after about ten seconds.
-  bool WaitFor(const std::string& text) const {
-    for (int i = 0; i < 500; ++i) {
-      if (Capture().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  bool WaitForSize(const std::string& size) const {
-    for (int i = 0; i < 500; ++i) {
-      if (Format("#{pane_width}x#{pane_height}").rfind(size, 0) == 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  bool WaitForDeath() const {
-    for (int i = 0; i < 500; ++i) {
-      if (Format("#{pane_dead}").rfind("1", 0) == 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-
- private:
-  static inline int sessions_ = 0;
-  std::string socket_;
-};
-
-bool HaveTmux() { return RunCommand("command -v tmux").find("tmux") != std::string::npos; }
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class TerminalTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-    dir_ = std::filesystem::temp_directory_path() / ("zemp_term_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
-  TmuxSession tmux;
-};
+const std::string kShade = "▒";  // the background of character 177
 
 TEST_F(TerminalTest, DrawsBoxesAndBarsAndDeliversKeyCodes) {
-  tmux.Start(std::string("exec ") + ZEMP_TERMINAL_DEMO, 80, 25);
+  tmux.Start("exec " + Demo(), 80, 25);
   ASSERT_TRUE(tmux.WaitFor("READY")) << tmux.Capture();
   const std::string screen = tmux.Capture();
   const auto lines = SplitLines(screen);
   ASSERT_GE(lines.size(), 22u) << screen;
-  // The first cells of a captured line (UTF-8 in, UTF-8 out, counted in cells).
-  const auto cells = [&](std::size_t row, std::size_t count) {
-    return Cp437ToUtf8(Utf8ToCp437(lines[row]).substr(0, count));
-  };
-  const std::string shade4 = "▒▒▒▒";  // the background of character 177
-  EXPECT_EQ(cells(2, 55), shade4 + "╔═════════════════════ Demo ═════════════════════╗▒") << screen;
-  EXPECT_EQ(cells(3, 55), shade4 + "║" + std::string(48, ' ') + "║▒") << screen;
+  const std::string shade4 = Repeat(kShade, 4);
+  EXPECT_EQ(Cells(lines[2], 55), shade4 + "╔═════════════════════ Demo ═════════════════════╗▒") << screen;
+  EXPECT_EQ(Cells(lines[3], 55), shade4 + "║" + std::string(48, ' ') + "║▒") << screen;
   // Half of a 40-cell bar done, white blocks after it, and the scale under it.
-  EXPECT_EQ(cells(4, 55), shade4 + "║  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒████████████████████      ║▒") << screen;
-  EXPECT_EQ(cells(5, 55), shade4 + "║  0%.................50%..............100%      ║▒") << screen;
-  EXPECT_EQ(cells(9, 55), shade4 + "╚════════════════════════════════════════════════╝▒") << screen;
+  EXPECT_EQ(Cells(lines[4], 55), shade4 + "║  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒████████████████████      ║▒") << screen;
+  EXPECT_EQ(Cells(lines[5], 55), shade4 + "║  0%.................50%..............100%      ║▒") << screen;
+  EXPECT_EQ(Cells(lines[9], 55), shade4 + "╚════════════════════════════════════════════════╝▒") << screen;
+  EXPECT_EQ(Cells(lines[15], 14), "▒↑↓→←░▒▓█▄▀éπ°") << screen;
   EXPECT_EQ(tmux.Format("#{alternate_on}").substr(0, 1), "1");
-
-  // A wiped terminal, shrunk and grown again, is drawn anew by the program.
-  tmux.SendKeys("-R");
-  tmux.Tmux("clear-history -t t");
-  ASSERT_EQ(tmux.Capture().find("READY"), std::string::npos) << tmux.Capture();
-  tmux.Tmux("resize-window -t t -x 50 -y 15");
-  ASSERT_TRUE(tmux.WaitForSize("50x15"));
-  tmux.Tmux("resize-window -t t -x 80 -y 25");
-  ASSERT_TRUE(tmux.WaitForSize("80x25"));
-  ASSERT_TRUE(tmux.WaitFor("READY")) << tmux.Capture();
-  EXPECT_EQ(Cp437ToUtf8(Utf8ToCp437(SplitLines(tmux.Capture())[2]).substr(50, 30)),
-            "═══╗" + [] {
-              std::string s;
-              for (int i = 0; i < 26; ++i) s += "▒";
-              return s;
-            }()) << tmux.Capture();
 
   tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitFor("KEYS: 27")) << tmux.Capture();
@@ -206,34 +98,127 @@ TEST_F(TerminalTest, DrawsBoxesAndBarsAndDeliversKeyCodes) {
   EXPECT_EQ(tmux.Capture().find("╔"), std::string::npos);
 }
 
-TEST_F(TerminalTest, FatalSignalRestoresTheTerminal) {
-  const auto stty_file = dir_ / "stty.txt";
-  tmux.Start(std::string(ZEMP_TERMINAL_DEMO) + "; stty -a > " + stty_file.string() + "; sleep 30", 80, 25);
-  ASSERT_TRUE(tmux.WaitFor("READY PID ")) << tmux.Capture();
-  const std::string screen = tmux.Capture();
-  const auto at = screen.find("READY PID ");
-  const int pid = std::stoi(screen.substr(at + 10));
-  ASSERT_GT(pid, 1);
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  for (int i = 0; i < 500 && !std::filesystem::exists(stty_file); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+TEST_F(TerminalTest, TooSmallTerminalShowsANoticeKeepsTheKeysAndIsRedrawnWhole) {
+  const std::string notice = "Enlarge the terminal to 80x25";
+  tmux.Start("exec " + Demo(), 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("READY")) << tmux.Capture();
+  const auto before = SplitLines(tmux.Capture());
+  ASSERT_EQ(before.size(), 25u);
+
+  // One column or one row short: the notice alone, nothing of the screen.
+  for (const auto& [width, height] : {std::pair{79, 25}, std::pair{80, 24}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    tmux.Resize(80, 25);
+    ASSERT_TRUE(tmux.WaitForSize("80x25"));
+    ASSERT_TRUE(tmux.WaitFor("READY")) << size << "\n" << tmux.Capture();
+    tmux.Resize(width, height);
+    ASSERT_TRUE(tmux.WaitForSize(size));
+    std::vector<std::string> expected(static_cast<std::size_t>(height));
+    expected[0] = notice;
+    ASSERT_TRUE(PollUntil([&] { return SplitLines(tmux.Capture()) == expected; }));
+    EXPECT_EQ(SplitLines(tmux.Capture()), expected) << size;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const std::string stty = ReadFile(stty_file);
-  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
-  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
-  EXPECT_EQ(tmux.Format("#{alternate_on}").substr(0, 1), "0");
-  EXPECT_EQ(tmux.Format("#{cursor_flag}").substr(0, 1), "1");
+
+  // Keys typed while the notice shows wait, in order.
+  tmux.SendKeys("a");
+  tmux.SendKeys("F1");
+  // Very small: the notice is broken between words.
+  tmux.Resize(12, 5);
+  ASSERT_TRUE(tmux.WaitForSize("12x5"));
+  const std::vector<std::string> wrapped = {"Enlarge the", "terminal to", "80x25", "", ""};
+  ASSERT_TRUE(PollUntil([&] { return SplitLines(tmux.Capture()) == wrapped; }));
+  EXPECT_EQ(SplitLines(tmux.Capture()), wrapped);
+
+  // Larger than needed: the whole screen again at the top-left, and the waiting keys delivered.
+  tmux.Resize(100, 30);
+  ASSERT_TRUE(tmux.WaitForSize("100x30"));
+  std::vector<std::string> expected = before;
+  expected[21] = kShade + "KEYS: 97 187" + Repeat(kShade, 80 - 13);
+  expected.resize(30);
+  ASSERT_TRUE(PollUntil([&] { return SplitLines(tmux.Capture()) == expected; }));
+  EXPECT_EQ(SplitLines(tmux.Capture()), expected);
+
+  tmux.SendKeys("q");
+  EXPECT_TRUE(tmux.WaitForDeath());
+}
+
+// The demo ended by a signal from outside, under a shell that records how it ended and the
+// terminal modes after it.
+void ExpectSignalRestoresTheTerminal(const tmux::Session& session, const std::filesystem::path& dir, int sig) {
+  const auto stty = dir / "stty.txt";
+  const auto status = dir / "status.txt";
+  session.Start(tmux::DemoTest::Demo() + "; code=$?; stty -a > " + stty.string() + "; echo $code > " + status.string() +
+                    ".new; mv " + status.string() + ".new " + status.string() + "; sleep 30",
+                80, 25);
+  ASSERT_TRUE(session.WaitFor("READY PID ")) << session.Capture();
+  const int pid = session.DemoPid();
+  ASSERT_GT(pid, 1);
+  ASSERT_EQ(::kill(pid, sig), 0);
+  EXPECT_EQ(tmux::DemoTest::WaitForFile(status), std::to_string(128 + sig) + "\n");
+  const std::string modes = ReadFile(stty);
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+  EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+  EXPECT_EQ(session.Format("#{alternate_on}").substr(0, 1), "0");
+  EXPECT_EQ(session.Format("#{cursor_flag}").substr(0, 1), "1");
+}
+
+TEST_F(TerminalTest, TerminateSignalRestoresTheTerminal) { ExpectSignalRestoresTheTerminal(tmux, dir_, SIGTERM); }
+
+TEST_F(TerminalTest, HangUpSignalRestoresTheTerminal) { ExpectSignalRestoresTheTerminal(tmux, dir_, SIGHUP); }
+
+TEST_F(TerminalTest, ClosedTerminalEndsTheProgram) {
+  // The program itself is the terminal's session leader, as when a terminal window runs it
+  // directly: closing the terminal sends it SIGHUP.
+  tmux.Start("exec " + Demo(), 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("READY PID ")) << tmux.Capture();
+  const int pid = tmux.DemoPid();
+  ASSERT_GT(pid, 1);
+  tmux.Tmux("kill-session -t t");
+  EXPECT_TRUE(PollUntil([&] { return tmux::ProcessEnded(pid); }));
+}
+
+TEST_F(TerminalTest, ClosedTerminalWithTheHangUpIgnoredEndsTheKeyWaitWithCode2) {
+  // As under nohup: no signal comes, the key wait finds the terminal gone.
+  const auto status = dir_ / "status.txt";
+  tmux.Start("trap '' HUP; " + DemoRecordingStatus("", status), 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("READY PID ")) << tmux.Capture();
+  tmux.Tmux("kill-session -t t");
+  EXPECT_EQ(WaitForFile(status), "2\n");
+}
+
+TEST_F(TerminalTest, UnsetOrUnknownTerminalTypeWorksAsAVt100) {
+  int run = 0;
+  for (const std::string env : {"-u TERM", "TERM=zemp-no-such-terminal"}) {
+    tmux::Session session;
+    const auto status = dir_ / ("status" + std::to_string(++run) + ".txt");
+    session.Start(DemoRecordingStatus(env, status), 80, 25);
+    ASSERT_TRUE(session.WaitFor("READY")) << env << "\n" << session.Capture();
+    const auto lines = SplitLines(session.Capture());
+    ASSERT_GE(lines.size(), 18u);
+    EXPECT_EQ(Cells(lines[2], 10), Repeat(kShade, 4) + "╔═════") << env;
+    EXPECT_EQ(Cells(lines[17], 13), kShade + "DISPLAY MONO") << env;  // the VT100 has no colours
+    session.SendKeys("a");
+    session.SendKeys("F1");
+    EXPECT_TRUE(session.WaitFor("KEYS: 97 187")) << env << "\n" << session.Capture();
+    session.SendKeys("q");
+    EXPECT_EQ(WaitForFile(status), "0\n") << env;
+  }
+}
+
+TEST_F(TerminalTest, DumbTerminalEndsWithCode2AndOneLineBeforeTouchingIt) {
+  const auto err = dir_ / "err.txt";
+  const auto status = dir_ / "status.txt";
+  tmux.Start(DemoRecordingStatus("TERM=dumb", status, "2>" + err.string()) + "; sleep 30", 80, 25);
+  EXPECT_EQ(WaitForFile(status), "2\n");
+  EXPECT_EQ(ReadFile(err), "terminal_demo: needs a full-screen terminal; TERM=dumb cannot place the cursor\n");
+  EXPECT_EQ(SplitLines(tmux.Capture()), std::vector<std::string>(25));
 }
 
 TEST_F(TerminalTest, SmallTerminalEndsWithCode2AndOneLine) {
   const auto err = dir_ / "err.txt";
-  const auto code = dir_ / "code.txt";
-  tmux.Start(std::string(ZEMP_TERMINAL_DEMO) + " 2>" + err.string() + "; echo $? >" + code.string(), 60, 20);
-  for (int i = 0; i < 500 && ReadFile(code).empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_EQ(ReadFile(code), "2\n");
+  const auto status = dir_ / "status.txt";
+  tmux.Start(DemoRecordingStatus("", status, "2>" + err.string()), 60, 20);
+  EXPECT_EQ(WaitForFile(status), "2\n");
   EXPECT_EQ(ReadFile(err), "terminal_demo: needs a terminal of at least 80x25; this one is 60x20\n");
 }
 

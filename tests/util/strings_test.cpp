@@ -113,6 +113,46 @@ TEST(ParseSettingLine, TableOfLines) {
   }
 }
 
+// Lines a damaged or hand-edited settings file may hold: each gives a key and a value (possibly
+// empty ones), whatever the bytes, and in time linear in the line.
+TEST(ParseSettingLine, OddLines) {
+  struct Case {
+    const char* name;
+    std::string line, key, value;
+  };
+  std::string many_comments;
+  for (int i = 0; i < 100000; ++i) many_comments += "{c}";
+  const std::vector<Case> cases = {
+      {"long value", "COLOR=" + std::string(200000, 'x'), "COLOR", std::string(200000, 'x')},
+      {"long key", std::string(200000, 'k') + "=1", std::string(200000, 'K'), "1"},
+      {"many comments", many_comments + "SORT=N" + many_comments, "SORT", "N"},
+      {"many openers", std::string(200000, '{') + "SORT=N", "", ""},
+      {"many closers", std::string(200000, '}') + "=N", std::string(200000, '}'), "N"},
+      {"many separators", "SORT" + std::string(200000, '='), "SORT", std::string(199999, '=')},
+      {"no equals sign", "JUST SOME TEXT", "JUST SOME TEXT", ""},
+      {"empty key", "=VALUE", "", "VALUE"},
+      {"blanks around a lone equals sign", "   =   ", "", ""},
+      {"binary bytes", std::string("k\0y=\xFF\x01\x1A", 7), std::string("K\0Y", 3),
+       "\xFF\x01\x1A"},
+      {"lone opener", "{", "", ""},
+      {"lone closer", "}", "}", ""},
+      {"closer then opener", "}{", "}", ""},
+      {"whole line in braces", "{COLOR=RED}", "", ""},
+      {"closer in the value", "COLOR=RED}", "COLOR", "RED}"},
+      {"comment inside the key", "CO{x}LOR=RED", "COLOR", "RED"},
+      {"comment over the equals sign", "COLOR{=}RED", "COLORRED", ""},
+      {"bracket comment to the end", "COLOR[=RED", "COLOR", ""},
+      {"nested opener", "A={x{y}z}", "A", "z}"},
+      {"tabs are not blanks", "\tSORT\t=\tN", "\tSORT\t", "\tN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingLine got = ParseSettingLine(c.line);
+    EXPECT_TRUE(got.key == c.key) << got.key.size() << " key characters";
+    EXPECT_TRUE(got.value == c.value) << got.value.size() << " value characters";
+  }
+}
+
 TEST(NumberText, WidthAndZeroFill) {
   EXPECT_EQ(NumberText(7, 2, true), "07");
   EXPECT_EQ(NumberText(1234, 2, false), "1234");

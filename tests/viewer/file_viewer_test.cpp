@@ -187,6 +187,20 @@ TEST_F(FileViewerTest, NoReaderEndsTheProgramWithExitCodeOne) {
   EXPECT_NE(all.find("Not enough memory."), std::string::npos);
 }
 
+TEST_F(FileViewerTest, TallScreenUsesEveryRow) {
+  ASSERT_TRUE(con.SetTallMode(true));
+  ASSERT_EQ(con.Height(), 50);
+  std::vector<std::string> rows;
+  con.PushKey(kKeyPageDown);
+  CaptureRows(rows);
+  con.PushKey(kKeyEscape);
+  ViewNote();
+  // 48 rows of text (2 to 49), the status on row 50; PgDn moves by 48 lines.
+  EXPECT_EQ(rows[1].substr(0, 8), "Line 049");
+  EXPECT_EQ(rows[48].substr(0, 8), "Line 096");
+  EXPECT_EQ(rows[49].substr(30, 12), "Line : 49   ");
+}
+
 TEST_F(FileViewerTest, EmptyFileShowsEmptyRows) {
   dir.WriteFile("newfor.290", "");
   std::vector<std::string> rows;
@@ -279,6 +293,27 @@ TEST_F(FileViewerPrintTest, PrintedLinesAreTheWholeShownLines) {
   EXPECT_NE(printed.find("Line 005 WordStar softmarks\r\n"), std::string::npos);
   EXPECT_NE(printed.find("Line 025 The quick brown fox jumps over the lazy dog.\r\n\f\r\n"),
             std::string::npos);
+}
+
+TEST_F(FileViewerPrintTest, PrinterThatRefusesEndsPrintingWithAMessage) {
+  int bytes_offered = 0;
+  SetPrinterService([&](int, std::uint8_t) {
+    ++bytes_offered;
+    return kPrinterTimeOut;
+  });
+  std::vector<std::string> message, after;
+  con.PushKey(KeyWordForChar('P'));
+  CaptureRows(message);
+  con.PushKey(KeyWordForChar('k'));  // dismisses the message
+  con.PushKey(kKeyDown);
+  CaptureRows(after);
+  con.PushKey(kKeyEscape);
+  ViewNote();
+  EXPECT_EQ(message[24], PadRight("> LPT1 not ready (status 1) .. any Key", 80));
+  EXPECT_EQ(after[24].substr(66, 10), "Print[OFF]");
+  EXPECT_EQ(after[1].substr(0, 8), "Line 002");
+  EXPECT_EQ(bytes_offered, 1);  // no more lines, and no form feed at the end
+  EXPECT_EQ(con.KeysLeft(), 0u);
 }
 
 TEST_F(FileViewerPrintTest, NothingIsPrintedWithoutPrintMode) {
@@ -471,6 +506,22 @@ TEST_F(AnsiReplayTest, TKeyReplaysAnyFileThenShowsItFromTheTop) {
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after[1].substr(0, 8), "Line 001");  // then as Home
   EXPECT_EQ(after[24].substr(30, 12), "Line : 1    ");
+}
+
+TEST_F(AnsiReplayTest, ChangedDelayIsKeptForTheNextReplayOfTheSameViewer) {
+  WriteColouredLines(3);
+  con.PushKeys({KeyWordForChar('-'), KeyWordForChar('-')});  // 100, then 150
+  hooked.on_wait = [&](std::size_t n) {
+    if (n == 3) con.PushKeys({KeyWordForChar('e'), KeyWordForChar('T')});
+  };
+  con.SetKeyWhenEmpty(kKeyEscape);
+  ViewNote();
+  EXPECT_EQ(hooked.waits, (std::vector<std::uint32_t>{100, 150, 150, 150, 150, 150}));
+  // A new viewer starts again at 50 ms.
+  hooked.waits.clear();
+  hooked.on_wait = nullptr;
+  ViewNote();
+  EXPECT_EQ(hooked.waits, (std::vector<std::uint32_t>{50, 50, 50}));
 }
 
 TEST_F(AnsiReplayTest, ReplayAtTheStartOnlyWithEscapeBracketInTheFirst20Lines) {

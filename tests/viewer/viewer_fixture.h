@@ -35,6 +35,7 @@ class ViewerTest : public ::testing::Test {
     InitFileViewer();
   }
   void TearDown() override {
+    SetPrinterService({});
     InitPrinter();  // closes the host port file
     ResetProcessOverrides();
     SetConsole(nullptr);

@@ -1,0 +1,154 @@
+#include "collection/collection_module.h"
+
+#include <sys/stat.h>
+
+#include "collection/colour_scheme.h"
+#include "collection/compressed_packet.h"
+#include "collection/reader_settings.h"
+#include "errors/error_box.h"
+#include "errors/open_files.h"
+#include "errors/runtime_errors.h"
+#include "lzh/archive.h"
+#include "lzh/archive_status.h"
+#include "packet/message_box.h"
+#include "packet/reading.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/process.h"
+#include "platform/program_exit.h"
+#include "ui/printer.h"
+#include "ui/prompts.h"
+#include "ui/screen.h"
+#include "ui/sound.h"
+#include "ui/startup.h"
+#include "ui/windows.h"
+#include "util/files.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+namespace zemp {
+namespace {
+
+constexpr std::string_view kCollectionActionText = "Print Screen And Notify TULMEX";
+
+struct CollectionModule {
+  bool running = false;  // armed by the start-up, disarmed by the first exit
+  bool tall_at_start = false;
+  std::string start_dir;
+  Stopwatch watch;
+};
+CollectionModule g;
+
+// The number of printer ports the host has: LPTn set in the environment, or /dev/lp(n-1) present.
+int HostPrinterCount() {
+  int count = 0;
+  for (int n = 1; n <= 3; ++n) {
+    struct stat st;
+    const std::string dev = "/dev/lp" + std::to_string(n - 1);
+    if (!GetEnv("LPT" + std::to_string(n)).empty() || stat(dev.c_str(), &st) == 0) ++count;
+  }
+  return count;
+}
+
+// Selects the port the printer setting names when the host has it, and writes the port in use
+// back into the setting.
+void PreparePrinter() {
+  std::string& printer = Settings().printer;
+  const int printers = HostPrinterCount();
+  if (printer.size() == 4 && UpperCaseStr(printer.substr(0, 3)) == "LPT") {
+    const int n = printer[3] - '0';
+    if (n >= 2 && n <= 3 && n <= printers && printers >= 2) SelectPrinter(n);
+  }
+  printer = PrinterName();
+}
+
+}  // namespace
+
+void FindCollectionDir(std::string& dir) {
+  const std::string env = GetEnvVar("ZEMP");
+  if (DirExists(env)) dir = AddBackslash(DosFullPath(env));
+  if (dir.empty()) {
+    for (const char* name : {"*.ZMP", "CRT.ZMP", "DOS.ZMP"}) {
+      dir = FindFile(name);
+      if (!dir.empty()) break;
+    }
+  }
+  dir = dir.empty() ? DosCurrentDir() : DirPart(dir);
+}
+
+void ShowCollectionMessage(std::string_view text, bool fatal) {
+  ErrorTone();
+  std::uint8_t key = 0;
+  const int col = ScreenWidth() / 2 - static_cast<int>(text.size()) / 2;
+  ShowButtonMessage(ScreenHeight() / 2, col, SchemeColour(8), text, key);
+  if (fatal) throw ProgramExit{0};
+  ArchiveStatus = 0;
+}
+
+void CollectionStartup() {
+  g = CollectionModule{};
+  g.running = true;
+  SetMessageBoxHandler(ShowCollectionMessage);
+  CreateMessageIndex();
+  SetActionText(kCollectionActionText);
+  g.tall_at_start = CurrentConsole().TallMode();
+  ResetReaderSettings();
+  if (IsReaderProgram()) ReadReaderSettings();
+  InitCompressedPackets();
+  g.start_dir = DosCurrentDir();
+  PreparePrinter();
+  if (IsMonochromeDisplay()) SetColourScheme(kMonochromeColours);
+  StartTimer(g.watch);
+  AllocateTextBuffer();
+}
+
+void CollectionExit() {
+  if (!g.running) return;
+  g.running = false;
+  // Each step runs even when one before it ended in an error box.
+  auto step = [](auto&& action) {
+    try {
+      action();
+    } catch (const ProgramExit&) {
+    }
+  };
+  step([] { CloseAllWindows(); });
+  step([] { CloseAllFiles(); });
+  step([] {
+    if (IsReaderProgram()) WriteReaderSettings();
+  });
+  step([] {
+    FreeMessageIndex();
+    FreeTextBuffer();
+  });
+  Console& console = CurrentConsole();
+  if (console.TallMode() && !g.tall_at_start) console.SetTallMode(false);
+  ShowCursor();
+  DosChangeDir(g.start_dir);
+}
+
+void StartProgramModules() {
+  StartUserInterface();
+  InitPrinter();
+  InitColourScheme();
+  StartErrorHandler();
+  StartOpenFiles();
+  InitArchiver();
+  ResetPacketReading();
+  CollectionStartup();
+}
+
+int RunCollectionProgram(const std::function<void()>& main_body) {
+  return RunMainBody(
+      [&main_body] {
+        StartProgramModules();
+        main_body();
+      },
+      CollectionExit);
+}
+
+bool CollectionRunning() { return g.running; }
+const std::string& CollectionStartDir() { return g.start_dir; }
+Stopwatch& CollectionStopwatch() { return g.watch; }
+
+}  // namespace zemp

@@ -1,0 +1,22 @@
+#pragma once
+// The command line of the programs: "--help" and "--version" print a short text and end the
+// program before the screen is touched; nothing else is accepted.
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace zemp {
+
+struct ProgramInfo {
+  std::string_view name;     // "ZEMPPACK"
+  std::string_view purpose;  // one line
+  std::string_view version;
+};
+
+// Handles the arguments after the program name. Returns the exit code when the program should end
+// at once (0 after --help or --version, 2 for anything else, with a message on err), or nothing
+// when it should run.
+std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, const char* const* argv,
+                                     std::ostream& out, std::ostream& err);
+
+}  // namespace zemp

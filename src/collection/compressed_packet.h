@@ -1,0 +1,60 @@
+#pragma once
+// Compressed topic packets: a packet file may hold an LZH archive of its plain packet followed by a
+// copy of the packet's 128-byte header record. Recognising them, expanding them for the merge,
+// compressing plain packets, and the archive progress bar. Failures are shown with
+// ShowMessageBox as "ERROR : ZEMP file. " and the archiver's status text.
+//
+// Neither operation ever leaves a packet lost or half-written: the packet keeps its own name in
+// its old form until the new form is complete and checked, and then takes its place with one
+// atomic rename. Temporary files beside the packet (same name, other extensions):
+//   X.___   the plain packet under the name its archive member carries (a copy while compressing,
+//           the extracted packet while expanding);
+//   X.)0(   the compressed packet being built; X.)1( and X.)2( are the archiver's own.
+// Any of them left behind by a killed run is redundant and is replaced by the next run.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lzh/archive_status.h"
+
+namespace zemp {
+
+// Extension of the plain packet while it is compressed or after it was extracted.
+inline constexpr std::string_view kPacketTempExtension = "___";
+// Extension of the compressed packet while it is built.
+inline constexpr std::string_view kArchiveWorkExtension = ")0(";
+
+// True when the file begins like an archive ("PK" at offset 0, or "lh" at offset 3). A file that
+// cannot be opened ends the program with "Error Extracting ZEMP pack".
+bool IsCompressedPacket(std::string_view name);
+
+// When the packet is compressed: extracts its plain packet beside it under the temporary name and
+// sets name to that name. A plain packet is left as it is.
+void DecompressPacket(std::string& name);
+
+// When the packet is compressed: puts its plain packet in its place under the same name (extension
+// "ZMP") and sets name to that name.
+void ExpandPacket(std::string& name);
+
+// Replaces a plain packet by its compressed form under its name with extension "ZMP" (name is set
+// to it). With show_window, a window titled " Compress ZEMP File " is shown around the work. On
+// failure the message is shown, not fatally, and the packet stays plain under its name.
+void CompressPacket(std::string& name, bool show_window);
+
+// Where the archive progress bar is drawn (16, 10 at start).
+void SetArchiveBarPosition(int row, int col);
+int ArchiveBarRow();
+int ArchiveBarCol();
+
+// The default progress routine: the progress bar, 61 columns wide, at the bar position in scheme
+// colour 3. Always answers true.
+bool ArchiveBar(std::uint32_t done, std::uint32_t total);
+
+// The progress routine registered with the archiver at the start of every compress or expand.
+void SetPacketProgress(ArchiveProgress routine);
+
+// Start-up of the module: bar at 16, 10, ArchiveBar in the progress slot and registered with the
+// archiver as its default routine.
+void InitCompressedPackets();
+
+}  // namespace zemp

@@ -1,0 +1,47 @@
+#pragma once
+// The collection reader's settings file READER.INI: lines "KEY=VALUE" for the colour scheme, the
+// 43/50-line mode, the message list's sort key, the text-file extension, the extract and
+// collection directories, the printer port and two flags. The file is read and written only when
+// the running program is the reader (its own path contains "READ").
+#include <string>
+#include <string_view>
+
+namespace zemp {
+
+inline constexpr std::string_view kReaderSettingsName = "READER.INI";
+
+struct ReaderSettings {
+  std::string collection_dir;  // ZEMPDIR
+  std::string extract_dir;     // EXTRACTDIR
+  char sort_key = 'n';         // SORT: c, f, n, s or t
+  bool added_snippets = true;  // ZEMPADDS
+  bool use_unpacker = false;   // USEPKUNZIP (not written back)
+  std::string text_ext = "PAS";  // TEXTEXT, at most 8 characters
+  std::string printer = "LPT1";  // PRINTER, at most 4 characters
+  // The settings file found by ReadReaderSettings, fully qualified; empty before.
+  std::string file_name;
+};
+
+// The module's settings.
+ReaderSettings& Settings();
+
+// Back to the defaults, the directories being the current one (start-up of the module).
+void ResetReaderSettings();
+
+// True when the running program is the reader: "READ" occurs in its own path.
+bool IsReaderProgram();
+
+// Reads READER.INI from the current directory, or from the directory where READER.EXE is found
+// (showing "..Searching for ZEMP .." on the last row while it searches). A missing or unreadable
+// file leaves the defaults.
+void ReadReaderSettings();
+
+// Applies one line of the settings file.
+void ApplySettingLine(std::string_view line);
+
+// Rewrites the settings file (the one read, or READER.INI in the current directory) as a whole,
+// lines ended by CR LF. Returns 0, or the DOS code when it cannot be written; the file is then
+// left as it was.
+int WriteReaderSettings();
+
+}  // namespace zemp

@@ -1,0 +1,147 @@
+#include "compressor/compressor.h"
+
+#include <array>
+
+#include "collection/collection_module.h"
+#include "collection/colour_scheme.h"
+#include "collection/compressed_packet.h"
+#include "platform/console.h"
+#include "platform/dos_fs.h"
+#include "ui/drawing.h"
+#include "ui/keyboard.h"
+#include "ui/prompts.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+#include "util/dates.h"
+#include "util/files.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+namespace zemp {
+namespace {
+
+constexpr std::array<std::string_view, 10> kIntroLines = {
+    "This program will compress ~ZEMP~ snipet files for you.    You  will need",
+    "to tell the program where to find your current ~ZEMP~ files.             ",
+    "",
+    "During this process,  all of the  ~ZEMP~ (.ZMP) files will be compressed ",
+    "by  about 70% of  normal size.   The compression code is built-in, so NO ",
+    "OTHER  programs are required to do this.  Afterwards, Version 2.9 of the ",
+    "READER.EXE will be required in order to read the files.                  ",
+    "",
+    "If the ~ZEMP~ packet has already been compressed, it WILL NOT be again,  ",
+    "so it is safe to run this program more than once.",
+};
+
+constexpr std::uint8_t kSearchAllAttributes = 63;
+constexpr std::uint8_t kKeyEnter = 13;
+constexpr std::uint8_t kKeyEscape = 27;
+
+struct CompressorModule {
+  CompressorState state;
+  Stopwatch watch;
+};
+CompressorModule g;
+
+std::string PacketMask(std::string_view dir) { return JoinPath(dir, "*.ZMP"); }
+
+void WriteElapsedTime() {
+  WriteAt(16, 50, SchemeColour(3), "Elapsed Time : " + ElapsedText(g.watch));
+}
+
+void ShowIntro() {
+  OpenPanelWindow(1, 1, ScreenHeight(), ScreenWidth(), ScreenHeight(), SchemeColour(1),
+                  kShadowNone, kEffectExplode);
+  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(4), " ZEMP Disk File Compresser ");
+  for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
+    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(3), SchemeColour(1), kIntroLines[i]);
+  }
+}
+
+// Compresses the plain packets of the collection directory, which is current.
+void CompressCollection() {
+  CompressorState& s = g.state;
+  s.packet_count = CountPackets(s.collection_dir);
+  WriteHighlighted(22, 4, SchemeColour(5), SchemeColour(1),
+                   CenterText("ZEMP Path : ~" + s.collection_dir, 75));
+  SetArchiveBarPosition(18, 10);
+  SetPacketProgress(ElapsedTimeProgress);
+  s.item_counter = 0;
+  StartTimer(g.watch);
+  OpenFramedWindow(15, 8, 6, 65, SchemeColour(1), SchemeColour(1), 3, kShadowRight,
+                   kEffectExplode, kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(4), " Compress ZEMP File ");
+
+  DosSearch search;
+  bool found = DosFindFirst(PacketMask(s.collection_dir), kSearchAllAttributes, search) == 0;
+  while (found && !TakeKeyIf(kKeyEscape)) {
+    ++s.item_counter;
+    s.current_file = search.name;
+    WriteAt(16, 10, SchemeColour(3),
+            PadRight(NumberText(s.item_counter, 0, false) + " of " +
+                         NumberText(s.packet_count, 0, false) + " " + s.current_file,
+                     55));
+    WriteElapsedTime();
+    ShowProgress(17, 10, 61, SchemeColour(5), s.item_counter, s.packet_count);
+    // A directory named like a packet is counted but has nothing to compress.
+    const bool is_file = (search.attr & (kAttrDirectory | kAttrVolume)) == 0;
+    if (is_file && !IsCompressedPacket(s.current_file) &&
+        !ContainsNoCase("GREP", s.current_file)) {
+      WriteElapsedTime();
+      std::string name = s.current_file;
+      CompressPacket(name, false);
+    }
+    found = DosFindNext(search) == 0;
+  }
+}
+
+}  // namespace
+
+const CompressorState& Compressor() { return g.state; }
+
+std::uint16_t CountPackets(std::string_view dir) {
+  std::uint16_t count = 0;
+  DosSearch search;
+  for (int code = DosFindFirst(PacketMask(dir), kSearchAllAttributes, search); code == 0;
+       code = DosFindNext(search)) {
+    ++count;
+  }
+  return count;
+}
+
+bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total) {
+  WriteElapsedTime();
+  return ArchiveBar(done, total);
+}
+
+void CompressorMain() {
+  g = CompressorModule{};
+  CompressorState& s = g.state;
+  HideCursor();
+  CurrentConsole().SetTextAttr(7);
+  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, 177);
+  s.current_file.clear();
+  s.start_dir = DosCurrentDir();
+
+  ShowIntro();
+  ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), ".. Finding ZEMP path ");
+  FindCollectionDir(s.collection_dir);
+  CloseWindow();
+
+  std::uint8_t exit_key = 0;
+  InputDialog(s.collection_dir, " Compress ZEMP Files ", " ZEMP Files Path : ", SchemeColour(1),
+              SchemeColour(7), SchemeColour(5), 2, exit_key);
+  if (exit_key == kKeyEnter && DirExists(s.collection_dir) &&
+      DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
+    CompressCollection();
+  }
+
+  ShowCursor();
+  CloseAllWindows();
+  CurrentConsole().SetTextAttr(7);
+  DosChangeDir(s.start_dir);
+}
+
+int RunCompressor() { return RunCollectionProgram(CompressorMain); }
+
+}  // namespace zemp

@@ -1,0 +1,328 @@
+#include "collection/compressed_packet.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "collection/archive_check.h"
+#include "collection_fixture.h"
+#include "lzh/archive.h"
+#include "packet_test_support.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_path.h"
+#include "platform/program_exit.h"
+
+namespace zemp {
+namespace {
+
+using testing::CollectionFixture;
+using testing::MakePacket;
+using testing::PacketState;
+
+constexpr char kPrefix[] = "ERROR : ZEMP file. ";
+
+class CompressedPacketTest : public CollectionFixture {
+ protected:
+  void SetUp() override {
+    CollectionFixture::SetUp();
+    StartModules();
+    recorder.Install();
+  }
+  // Compresses and expects success: the name comes back with extension ZMP and nothing is shown.
+  void Compress(std::string name, bool window = false) {
+    CompressPacket(name, window);
+    EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.front();
+  }
+  PacketState State(const std::string& rel, const std::string& plain, const std::string& member) {
+    Write("PLAIN.REF", plain);
+    const PacketState s = testing::StateOf(tmp.Host(rel), plain, "C:\\" + rel, "C:\\PLAIN.REF",
+                                           member);
+    std::filesystem::remove(tmp.Host("PLAIN.REF"));
+    return s;
+  }
+  // Builds an archive packet whose member is the file member_file holding plain, followed by the
+  // header record copy.
+  void MakeOddArchive(const std::string& packet, const std::string& member_file,
+                      const std::string& plain) {
+    Write(member_file, plain);
+    CreateArchive(packet);
+    ASSERT_EQ(ArchiveStatus, 0);
+    AddFiles(member_file);
+    ASSERT_EQ(ArchiveStatus, 0);
+    CloseArchive();
+    std::filesystem::remove(tmp.Host(member_file));
+    Write(packet, Read(packet) + plain.substr(0, kRecordSize));
+  }
+
+  testing::MessageRecorder recorder;
+};
+
+struct FirstBytesCase {
+  std::string bytes;
+  bool compressed;
+};
+
+class FirstBytesTest : public CompressedPacketTest,
+                       public ::testing::WithParamInterface<FirstBytesCase> {};
+
+TEST_P(FirstBytesTest, RecognisesArchivesByTheirFirstBytes) {
+  Write("P.ZMP", GetParam().bytes);
+  EXPECT_EQ(IsCompressedPacket("P.ZMP"), GetParam().compressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstBytesTest,
+    ::testing::Values(FirstBytesCase{MakePacket("CRT", 2), false},
+                      FirstBytesCase{std::string("PK\x03\x04rest", 8), true},
+                      FirstBytesCase{std::string("\x20\x7f-lh1-", 7), true},
+                      FirstBytesCase{std::string("\x20\x7f-lh0-", 7), true},
+                      FirstBytesCase{std::string("xx-lz5-", 7), false},
+                      FirstBytesCase{"PK", true}, FirstBytesCase{"", false},
+                      FirstBytesCase{"P", false}));
+
+TEST_F(CompressedPacketTest, MissingPacketEndsTheRun) {
+  EXPECT_THROW(IsCompressedPacket("NONE.ZMP"), ProgramExit);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages[0], "Error Extracting ZEMP pack [fatal]");
+}
+
+TEST_F(CompressedPacketTest, CompressedPacketIsAnArchiveFollowedByTheHeaderRecord) {
+  const std::string plain = MakePacket("CRT", 60);
+  Write("CRT.ZMP", plain);
+  std::string name = "CRT.ZMP";
+  CompressPacket(name, false);
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_EQ(name, "CRT.ZMP");
+  EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
+  const std::string packed = Read("CRT.ZMP");
+  EXPECT_TRUE(IsCompressedPacket("CRT.ZMP"));
+  EXPECT_LT(packed.size(), plain.size() / 2);
+  EXPECT_EQ(packed.substr(packed.size() - kRecordSize), plain.substr(0, kRecordSize));
+  EXPECT_EQ(packed.substr(2, 5), "-lh1-");
+  EXPECT_EQ(testing::MemberNamesOf("CRT.ZMP"), std::vector<std::string>{"CRT.___"});
+  EXPECT_EQ(packed[packed.size() - kRecordSize - 1], '\0');  // the end byte
+}
+
+TEST_F(CompressedPacketTest, LhasaTestsAndExtractsOurPacketByteForByte) {
+  if (!testing::HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  const std::string plain = MakePacket("DOS", 80, 7);
+  Write("DOS.ZMP", plain);
+  Compress("DOS.ZMP");
+  tmp.MakeDir("OUT");
+  const auto test = testing::RunCommand("cd '" + tmp.path() + "' && lhasa t DOS.ZMP");
+  EXPECT_EQ(test.status, 0) << test.output;
+  const auto extract = testing::RunCommand("cd '" + tmp.Host("OUT") + "' && lhasa xq ../DOS.ZMP");
+  EXPECT_EQ(extract.status, 0) << extract.output;
+  EXPECT_TRUE(testing::OnlyFileIn(tmp.Host("OUT")) == plain);
+}
+
+struct RoundTripCase {
+  const char* label;
+  std::string plain;
+};
+
+class RoundTripTest : public CompressedPacketTest,
+                      public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTripTest, CompressThenExpandGivesThePacketBack) {
+  Write("TOPIC.ZMP", GetParam().plain);
+  Compress("TOPIC.ZMP");
+  ASSERT_TRUE(IsCompressedPacket("TOPIC.ZMP"));
+  std::string name = "TOPIC.ZMP";
+  ExpandPacket(name);
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_EQ(name, "TOPIC.ZMP");
+  EXPECT_TRUE(Read("TOPIC.ZMP") == GetParam().plain);
+  EXPECT_EQ(Names(), std::vector<std::string>{"TOPIC.ZMP"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, RoundTripTest,
+    ::testing::Values(RoundTripCase{"HeaderOnly", MakePacket("EMPTY", 0)},
+                      RoundTripCase{"OneMessage", MakePacket("ONE", 1)},
+                      RoundTripCase{"Large", MakePacket("BIG", 600, 3)},
+                      // Random bytes after the header do not compress: stored as -lh0-.
+                      RoundTripCase{"Stored",
+                                    MakePacket("RND", 0) + testing::RandomBytes(9000, 5)}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CompressedPacketTest, FullPathsNameTheMemberWithItsDirectory) {
+  const std::string plain = MakePacket("DOS", 20);
+  Write("COLL/DOS.ZMP", plain);
+  tmp.MakeDir("ELSEWHERE");
+  ASSERT_EQ(DosChangeDir("C:\\ELSEWHERE"), 0);
+  Compress("C:\\COLL\\DOS.ZMP");
+  EXPECT_EQ(testing::MemberNamesOf("C:\\COLL\\DOS.ZMP"),
+            std::vector<std::string>{"C:\\COLL\\DOS.___"});
+  std::string name = "C:\\COLL\\DOS.ZMP";
+  ExpandPacket(name);
+  EXPECT_EQ(name, "C:\\COLL\\DOS.ZMP");
+  EXPECT_EQ(DosCurrentDir(), "C:\\ELSEWHERE");
+  EXPECT_TRUE(Read("COLL/DOS.ZMP") == plain);
+  EXPECT_EQ(Names("COLL"), std::vector<std::string>{"DOS.ZMP"});
+  EXPECT_TRUE(Names("ELSEWHERE").empty());
+  ASSERT_EQ(DosChangeDir("C:\\"), 0);
+}
+
+TEST_F(CompressedPacketTest, MemberOfAnotherDirectoryIsExtractedBesideThePacket) {
+  const std::string plain = MakePacket("CRT", 10);
+  Write("A/CRT.ZMP", plain);
+  Compress("C:\\A\\CRT.ZMP");
+  tmp.MakeDir("B");
+  std::filesystem::rename(tmp.Host("A/CRT.ZMP"), tmp.Host("B/CRT.ZMP"));
+  std::string name = "C:\\B\\CRT.ZMP";
+  ExpandPacket(name);
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_TRUE(Read("B/CRT.ZMP") == plain);
+  EXPECT_TRUE(Names("A").empty());
+}
+
+TEST_F(CompressedPacketTest, DecompressLeavesBothFormsSideBySide) {
+  const std::string plain = MakePacket("CRT", 10);
+  Write("CRT.ZMP", plain);
+  Compress("CRT.ZMP");
+  const std::string packed = Read("CRT.ZMP");
+  std::string name = "CRT.ZMP";
+  DecompressPacket(name);
+  EXPECT_EQ(name, "CRT.___");
+  EXPECT_TRUE(Read("CRT.___") == plain);
+  EXPECT_TRUE(Read("CRT.ZMP") == packed);
+}
+
+TEST_F(CompressedPacketTest, PlainPacketIsLeftAloneByDecompressAndExpand) {
+  const std::string plain = MakePacket("CRT", 3);
+  Write("CRT.ZMP", plain);
+  std::string name = "CRT.ZMP";
+  DecompressPacket(name);
+  EXPECT_EQ(name, "CRT.ZMP");
+  ExpandPacket(name);
+  EXPECT_EQ(name, "CRT.ZMP");
+  EXPECT_TRUE(Read("CRT.ZMP") == plain);
+  EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
+  EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(CompressedPacketTest, ZipPacketCannotBeExpanded) {
+  const std::string zip = std::string("PK\x03\x04", 4) + testing::RandomBytes(300, 9);
+  Write("ZIP.ZMP", zip);
+  std::string name = "ZIP.ZMP";
+  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  EXPECT_EQ(recorder.messages,
+            (std::vector<std::string>{std::string(kPrefix) + "Not an LZH file",
+                                      std::string(kPrefix) + "Bad archive file format",
+                                      std::string(kPrefix) + "Unable to create output file [fatal]"}));
+  EXPECT_TRUE(Read("ZIP.ZMP") == zip);
+  EXPECT_EQ(Names(), std::vector<std::string>{"ZIP.ZMP"});
+}
+
+TEST_F(CompressedPacketTest, MemberUnderAnotherNameIsNeverWritten) {
+  const std::string plain = MakePacket("ODD", 5);
+  MakeOddArchive("ODD.ZMP", "OTHER.TXT", plain);
+  const std::string packed = Read("ODD.ZMP");
+  std::string name = "ODD.ZMP";
+  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  EXPECT_EQ(recorder.messages,
+            std::vector<std::string>{std::string(kPrefix) + "Unable to create output file [fatal]"});
+  EXPECT_EQ(Names(), std::vector<std::string>{"ODD.ZMP"});
+  EXPECT_TRUE(Read("ODD.ZMP") == packed);
+}
+
+TEST_F(CompressedPacketTest, MemberNamedLikeThePacketCannotOverwriteIt) {
+  const std::string plain = MakePacket("CRT", 5);
+  tmp.MakeDir("SRC");
+  Write("SRC/CRT.ZMP", plain);
+  CreateArchive("C:\\CRT.ZMP");
+  ASSERT_EQ(ArchiveStatus, 0);
+  AddFiles("SRC\\CRT.ZMP");
+  ASSERT_EQ(ArchiveStatus, 0);
+  CloseArchive();
+  const std::string packed = Read("CRT.ZMP");
+  std::string name = "CRT.ZMP";
+  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  EXPECT_TRUE(Read("CRT.ZMP") == packed);
+  EXPECT_FALSE(Exists("CRT.___"));
+}
+
+TEST_F(CompressedPacketTest, DamagedDataNeverTakesThePacketsPlace) {
+  const std::string plain = MakePacket("CRT", 40);
+  Write("CRT.ZMP", plain);
+  Compress("CRT.ZMP");
+  std::string packed = Read("CRT.ZMP");
+  packed[packed.size() / 2] = static_cast<char>(packed[packed.size() / 2] ^ 0x55);
+  Write("CRT.ZMP", packed);
+  std::string name = "CRT.ZMP";
+  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  ASSERT_GE(recorder.messages.size(), 2u);
+  EXPECT_EQ(recorder.messages.front().rfind(kPrefix, 0), 0u);
+  EXPECT_EQ(recorder.messages.back(), std::string(kPrefix) + "Unable to create output file [fatal]");
+  EXPECT_TRUE(Read("CRT.ZMP") == packed);
+  EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
+}
+
+TEST_F(CompressedPacketTest, StaleReadOnlyExpansionIsNeverTakenForThePacket) {
+  const std::string plain = MakePacket("CRT", 20);
+  Write("CRT.ZMP", plain);
+  Compress("CRT.ZMP");
+  const std::string packed = Read("CRT.ZMP");
+  Write("CRT.___", "an old, different packet");
+  ASSERT_EQ(DosSetAttributes("CRT.___", kAttrReadOnly), 0);
+  std::string name = "CRT.ZMP";
+  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  EXPECT_EQ(recorder.messages.back(), std::string(kPrefix) + "Unable to create output file [fatal]");
+  EXPECT_TRUE(Read("CRT.ZMP") == packed);
+}
+
+TEST_F(CompressedPacketTest, LeftoversOfAKilledRunAreHarmless) {
+  const std::string plain = MakePacket("CRT", 30);
+  Write("CRT.ZMP", plain);
+  Write("CRT.___", "half a packet from an earlier run");
+  Write("CRT.)0(", "half an archive");
+  Write("CRT.)1(", "x");
+  Write("CRT.)2(", "y");
+  Compress("CRT.ZMP");
+  EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
+  EXPECT_EQ(State("CRT.ZMP", plain, "CRT.___"), PacketState::kCompressed);
+}
+
+TEST_F(CompressedPacketTest, PacketShorterThanOneRecordIsReportedAndKept) {
+  Write("SHORT.ZMP", "abc");
+  std::string name = "SHORT.ZMP";
+  CompressPacket(name, false);
+  EXPECT_EQ(recorder.messages,
+            std::vector<std::string>{std::string(kPrefix) + "Attempt to read beyond end of file"});
+  EXPECT_EQ(Read("SHORT.ZMP"), "abc");
+  EXPECT_EQ(Names(), std::vector<std::string>{"SHORT.ZMP"});
+}
+
+TEST_F(CompressedPacketTest, WindowAndBarAreDrawnWhileCompressing) {
+  Write("CRT.ZMP", MakePacket("CRT", 200));
+  const std::string before = console.Dump();
+  std::string title_row, bar_row;
+  int calls = 0;
+  SetPacketProgress([&](std::uint32_t done, std::uint32_t total) {
+    const bool r = ArchiveBar(done, total);
+    if (++calls == 2) {
+      title_row = console.RowText(15);
+      bar_row = console.RowText(16);
+    }
+    return r;
+  });
+  Compress("CRT.ZMP", true);
+  EXPECT_GE(calls, 2);
+  EXPECT_NE(title_row.find(" Compress ZEMP File "), std::string::npos) << title_row;
+  EXPECT_NE(bar_row.find("█"), std::string::npos) << bar_row;
+  EXPECT_EQ(console.Dump(), before);  // the window is gone again
+}
+
+TEST_F(CompressedPacketTest, ArchiveBarDrawsAtItsPositionInSchemeColourThree) {
+  SetArchiveBarPosition(18, 10);
+  EXPECT_TRUE(ArchiveBar(100, 100));
+  const std::string attrs = console.RowAttrs(18);
+  EXPECT_EQ(attrs.substr(2 * 9, 2), "70");           // column 10, LIGHTGRAY colour 3
+  EXPECT_EQ(console.RowBytes(18).substr(9, 61), std::string(61, '\xB1'));
+  EXPECT_EQ(console.RowBytes(18)[70], ' ');          // 61 columns wide
+  EXPECT_TRUE(ArchiveBar(0, 0));
+}
+
+}  // namespace
+}  // namespace zemp

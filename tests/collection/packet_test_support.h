@@ -1,0 +1,119 @@
+#pragma once
+// Support of the compressed-packet tests: a message box that records what it is asked to show,
+// the lhasa command as an outside judge of our archives, and a look at a packet file's state.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "collection/archive_check.h"
+#include "collection_fixture.h"
+#include "lzh/archive.h"
+#include "lzh/archive_status.h"
+#include "packet/message_box.h"
+#include "platform/program_exit.h"
+
+namespace zemp::testing {
+
+// n bytes of noise, which do not compress.
+inline std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+// Records every message; a fatal one ends the run as the real box does.
+class MessageRecorder {
+ public:
+  void Install() {
+    SetMessageBoxHandler([this](std::string_view text, bool fatal) {
+      messages.push_back(std::string(text) + (fatal ? " [fatal]" : ""));
+      ArchiveStatus = 0;
+      if (fatal) throw ProgramExit{0};
+    });
+  }
+  std::vector<std::string> messages;
+};
+
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+// Runs a shell command and collects its output (standard error included).
+inline CommandResult RunCommand(const std::string& command) {
+  CommandResult r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+  r.status = pclose(p);
+  return r;
+}
+
+// The stored member names of an archive (empty when it cannot be read).
+inline std::vector<std::string> MemberNamesOf(std::string_view archive) {
+  std::vector<std::string> names;
+  OpenArchive(archive);
+  if (ArchiveStatus == 0) {
+    for (const HeaderRead& member : ListMembers()) names.push_back(member.header.name);
+  }
+  CloseArchive();
+  ArchiveStatus = 0;
+  return names;
+}
+
+// The only file lhasa extracted into a directory (it may lower-case MS-DOS names), as bytes.
+inline std::string OnlyFileIn(const std::string& host_dir) {
+  std::string content;
+  int count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(host_dir)) {
+    ++count;
+    std::FILE* f = std::fopen(e.path().c_str(), "rb");
+    if (f == nullptr) continue;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
+    std::fclose(f);
+  }
+  return count == 1 ? content : "<" + std::to_string(count) + " files>";
+}
+
+inline bool HaveLhasa() { return RunCommand("command -v lhasa").status == 0; }
+
+// The state of a packet file compared with its plain bytes: the same plain bytes, a compressed
+// packet that gives them back, or neither.
+enum class PacketState { kPlain, kCompressed, kDamaged, kMissing };
+
+inline const char* StateName(PacketState s) {
+  switch (s) {
+    case PacketState::kPlain: return "plain";
+    case PacketState::kCompressed: return "compressed";
+    case PacketState::kDamaged: return "damaged";
+    case PacketState::kMissing: return "missing";
+  }
+  return "?";
+}
+
+// dos_name: the packet; plain_dos_name: a file holding the packet's plain bytes; member: the bare
+// member name a compressed form must carry.
+inline PacketState StateOf(const std::string& host_path, const std::string& plain_bytes,
+                           const std::string& dos_name, const std::string& plain_dos_name,
+                           const std::string& member) {
+  std::FILE* f = std::fopen(host_path.c_str(), "rb");
+  if (f == nullptr) return PacketState::kMissing;
+  std::string bytes;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::fclose(f);
+  if (bytes == plain_bytes) return PacketState::kPlain;
+  PacketRecord header{};
+  if (plain_bytes.size() < header.size()) return PacketState::kDamaged;
+  std::copy_n(plain_bytes.begin(), header.size(), header.begin());
+  return CheckCompressedPacket(dos_name, plain_dos_name, member, header) == 0
+             ? PacketState::kCompressed
+             : PacketState::kDamaged;
+}
+
+}  // namespace zemp::testing

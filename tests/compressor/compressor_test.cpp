@@ -1,0 +1,239 @@
+// ZEMPPACK as a whole program, through the in-memory console and a fake clock.
+#include "compressor/compressor.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "../collection/collection_fixture.h"
+#include "../collection/packet_test_support.h"
+#include "../golden/golden.h"
+#include "collection/compressed_packet.h"
+#include "platform/dos_path.h"
+#include "ui/keyboard.h"
+
+namespace zemp {
+namespace {
+
+using testing::MakePacket;
+using testing::PacketState;
+
+constexpr KeyWord kEnter = 0x1C0D;
+constexpr KeyWord kEscape = 0x011B;
+
+// The fake clock, with a look at the screen whenever the program reads the time.
+class WatchingClock final : public Clock {
+ public:
+  std::uint32_t Ticks() override {
+    if (on_ticks) on_ticks();
+    return inner.Ticks();
+  }
+  void WaitMs(std::uint32_t ms) override { inner.WaitMs(ms); }
+  DateTime Now() override { return inner.Now(); }
+  std::function<void()> on_ticks;
+  FakeClock inner;
+};
+
+class CompressorTest : public testing::CollectionFixture {
+ protected:
+  void SetUp() override {
+    CollectionFixture::SetUp();
+    SetClock(&clock_);
+    crt = MakePacket("CRT", 120, 1);
+    dos = MakePacket("DOS", 40, 2);
+    grep = MakePacket("GREPZEMP", 30, 3);
+    Write("ZEMP/CRT.ZMP", crt);
+    Write("ZEMP/DOS.ZMP", dos);
+    Write("ZEMP/GREPZEMP.ZMP", grep);
+    // DOS.ZMP is compressed before the program runs.
+    StartModules();
+    std::string name = "C:\\ZEMP\\DOS.ZMP";
+    CompressPacket(name, false);
+    CollectionExit();
+    dos_packed = Read("ZEMP/DOS.ZMP");
+    ASSERT_NE(dos_packed, dos);
+    OverrideEnvironment({{"ZEMP", "C:\\ZEMP"}});
+  }
+  void TearDown() override {
+    SetClock(nullptr);
+    CollectionFixture::TearDown();
+  }
+  std::map<std::string, std::string> Files() {
+    std::map<std::string, std::string> files;
+    for (const std::string& n : Names("ZEMP")) files[n] = Read("ZEMP/" + n);
+    return files;
+  }
+  PacketState CrtState() {
+    Write("PLAIN.REF", crt);
+    const PacketState s = testing::StateOf(tmp.Host("ZEMP/CRT.ZMP"), crt, "C:\\ZEMP\\CRT.ZMP",
+                                           "C:\\PLAIN.REF", "CRT.___");
+    std::filesystem::remove(tmp.Host("PLAIN.REF"));
+    return s;
+  }
+
+  WatchingClock clock_;
+  std::string crt, dos, grep, dos_packed;
+};
+
+TEST_F(CompressorTest, CompressesThePlainPacketOnlyAndCountsEveryFile) {
+  std::vector<std::string> counters;
+  clock_.on_ticks = [&] {
+    const std::string row = console.RowBytes(16).substr(9, 20);
+    if (row.find(" of ") != std::string::npos && (counters.empty() || counters.back() != row)) {
+      counters.push_back(row);
+    }
+  };
+  console.PushPause();  // keys typed once the program runs
+  console.PushKey(kEnter);
+  EXPECT_EQ(RunCompressor(), 0);
+  clock_.on_ticks = nullptr;
+
+  EXPECT_EQ(CrtState(), PacketState::kCompressed);
+  EXPECT_TRUE(Read("ZEMP/DOS.ZMP") == dos_packed);
+  EXPECT_TRUE(Read("ZEMP/GREPZEMP.ZMP") == grep);
+  EXPECT_EQ(Names("ZEMP"), (std::vector<std::string>{"CRT.ZMP", "DOS.ZMP", "GREPZEMP.ZMP"}));
+  EXPECT_EQ(counters, (std::vector<std::string>{"1 of 3 CRT.ZMP      ", "2 of 3 DOS.ZMP      ",
+                                                "3 of 3 GREPZEMP.ZMP "}));
+  EXPECT_EQ(Compressor().packet_count, 3);
+  EXPECT_EQ(Compressor().item_counter, 3);
+  EXPECT_EQ(Compressor().collection_dir, "C:\\ZEMP\\");
+  EXPECT_EQ(DosCurrentDir(), "C:\\");  // back where it started
+  EXPECT_TRUE(console.CursorVisible());
+}
+
+TEST_F(CompressorTest, ScreensAtTheIntroAndWhileCompressingMatchTheGoldenFiles) {
+  std::string intro, working;
+  console.PushAction([&] { intro = console.Dump(); });
+  console.PushPause();  // keys typed once the program runs
+  console.PushKey(kEnter);
+  int calls = 0;
+  clock_.on_ticks = [&] {
+    // The second look at the clock while CRT.ZMP is compressed: inside the progress routine.
+    if (ArchiveBarRow() == 18 && console.RowBytes(16).find("1 of 3") != std::string::npos &&
+        console.RowBytes(18).find('\xB1') != std::string::npos && ++calls == 2) {
+      working = console.Dump();
+    }
+  };
+  EXPECT_EQ(RunCompressor(), 0);
+  clock_.on_ticks = nullptr;
+  EXPECT_TRUE(testing::MatchesGolden("compressor_intro", intro));
+  ASSERT_FALSE(working.empty());
+  EXPECT_TRUE(testing::MatchesGolden("compressor_working", working));
+}
+
+TEST_F(CompressorTest, SecondRunChangesNothing) {
+  console.PushPause();  // keys typed once the program runs
+  console.PushKey(kEnter);
+  ASSERT_EQ(RunCompressor(), 0);
+  const auto after_first = Files();
+  console.PushPause();  // keys typed once the program runs
+  console.PushKey(kEnter);
+  ASSERT_EQ(RunCompressor(), 0);
+  EXPECT_TRUE(Files() == after_first);
+}
+
+TEST_F(CompressorTest, EscapeInTheDialogChangesNothing) {
+  const auto before = Files();
+  console.PushPause();
+  console.PushKey(kEscape);
+  EXPECT_EQ(RunCompressor(), 0);
+  EXPECT_TRUE(Files() == before);
+  EXPECT_EQ(Compressor().item_counter, 0);
+}
+
+TEST_F(CompressorTest, PathThatIsNoDirectoryChangesNothing) {
+  const auto before = Files();
+  console.PushPause();
+  console.PushText("C:\\NOWHERE");
+  console.PushPause();  // keys typed once the program runs
+  console.PushKey(kEnter);
+  EXPECT_EQ(RunCompressor(), 0);
+  EXPECT_EQ(Compressor().collection_dir, "C:\\NOWHERE");
+  EXPECT_TRUE(Files() == before);
+}
+
+TEST_F(CompressorTest, EscapeBetweenFilesLeavesTheRestAsItWas) {
+  Write("ZEMP/BIOS.ZMP", MakePacket("BIOS", 50, 4));
+  const std::string bios = Read("ZEMP/BIOS.ZMP");
+  console.PushPause();  // keys typed once the program runs
+  console.PushKey(kEnter);
+  bool typed = false;
+  // Esc is typed while BIOS.ZMP, the first file, is being compressed.
+  clock_.on_ticks = [&] {
+    if (!typed && ArchiveBarRow() == 18 && console.RowBytes(16).find("1 of 4") != std::string::npos &&
+        console.RowBytes(18).find('\xB1') != std::string::npos) {
+      typed = true;
+      console.PushKey(kEscape);
+    }
+  };
+  EXPECT_EQ(RunCompressor(), 0);
+  clock_.on_ticks = nullptr;
+  ASSERT_TRUE(typed);
+  EXPECT_NE(Read("ZEMP/BIOS.ZMP"), bios);  // compressed
+  EXPECT_EQ(Compressor().item_counter, 1);
+  EXPECT_TRUE(Read("ZEMP/CRT.ZMP") == crt);     // never reached
+}
+
+TEST_F(CompressorTest, EmptyDirectoryRunsNoLoop) {
+  tmp.MakeDir("EMPTY");
+  OverrideEnvironment({{"ZEMP", "C:\\EMPTY"}});
+  console.PushPause();  // keys typed once the program runs
+  console.PushKey(kEnter);
+  EXPECT_EQ(RunCompressor(), 0);
+  EXPECT_EQ(Compressor().packet_count, 0);
+  EXPECT_EQ(Compressor().item_counter, 0);
+  EXPECT_TRUE(Names("EMPTY").empty());
+}
+
+TEST_F(CompressorTest, DirectoryNamedLikeAPacketIsCountedAndSkipped) {
+  tmp.MakeDir("ZEMP/OLD.ZMP");
+  console.PushPause();
+  console.PushKey(kEnter);
+  EXPECT_EQ(RunCompressor(), 0);
+  EXPECT_EQ(Compressor().packet_count, 4);
+  EXPECT_EQ(Compressor().item_counter, 4);
+  EXPECT_EQ(CrtState(), PacketState::kCompressed);
+  EXPECT_TRUE(Names("ZEMP/OLD.ZMP").empty());
+}
+
+TEST_F(CompressorTest, CompressedPacketPassesLhasa) {
+  if (!testing::HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  console.PushPause();  // keys typed once the program runs
+  console.PushKey(kEnter);
+  ASSERT_EQ(RunCompressor(), 0);
+  tmp.MakeDir("OUT");
+  const auto t = testing::RunCommand("cd '" + tmp.Host("ZEMP") + "' && lhasa t CRT.ZMP");
+  EXPECT_EQ(t.status, 0) << t.output;
+  const auto x = testing::RunCommand("cd '" + tmp.Host("OUT") + "' && lhasa xq ../ZEMP/CRT.ZMP");
+  EXPECT_EQ(x.status, 0) << x.output;
+  EXPECT_TRUE(testing::OnlyFileIn(tmp.Host("OUT")) == crt);
+}
+
+TEST_F(CompressorTest, CountPacketsCountsEveryMatchingEntry) {
+  tmp.MakeDir("ZEMP/SUB.ZMP");
+  Write("ZEMP/NOTES.TXT", "x");
+  EXPECT_EQ(CountPackets("C:\\ZEMP\\"), 4);
+  EXPECT_EQ(CountPackets("C:\\ZEMP\\SUB.ZMP\\"), 0);
+  EXPECT_EQ(CountPackets("C:\\MISSING\\"), 0);
+}
+
+TEST_F(CompressorTest, ElapsedTimeProgressShowsTimeAndBar) {
+  StartModules();
+  SetArchiveBarPosition(18, 10);
+  EXPECT_TRUE(ElapsedTimeProgress(50, 100));
+  const std::string row = console.RowBytes(16);
+  EXPECT_EQ(row.substr(49, 15), "Elapsed Time : ");
+  const std::size_t colon = row.find(':', 64);
+  ASSERT_NE(colon, std::string::npos);
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(row[colon - 1])) &&
+              std::isdigit(static_cast<unsigned char>(row[colon + 1])) &&
+              std::isdigit(static_cast<unsigned char>(row[colon + 2])))
+      << row;
+  EXPECT_NE(console.RowBytes(18).find('\xB1'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zemp

@@ -1,0 +1,88 @@
+// zemptool lzh a/x/l as a user runs it: exit codes, messages, and archives other tools accept.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "../platform/temp_dir.h"
+#include "round_trip.h"
+#include "test_data.h"
+
+#ifdef ZEMPTOOL_PATH
+
+namespace zemp {
+namespace {
+
+struct Result {
+  int code;
+  std::string output;  // standard output and error together
+};
+
+Result Zemptool(const std::string& args) {
+  const std::string cmd = std::string(ZEMPTOOL_PATH) + " " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  std::array<char, 512> buf;
+  while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.output += buf.data();
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(Zemptool, AddListExtract) {
+  testing::TempDir tmp;
+  const testing::Bytes text = testing::TextBytes(40000, 21);
+  tmp.MakeDir("src");
+  testing::WriteWholeFile(tmp.Host("src/prog.pas"), text);
+  tmp.WriteFile("src/notes.txt", "short notes");
+  Result r = Zemptool("lzh a SET 'src/*.*'");
+  ASSERT_EQ(r.code, 0) << r.output;
+  ASSERT_TRUE(tmp.Exists("SET.LZH"));
+  r = Zemptool("lzh l SET.LZH");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.output.find("SRC\\NOTES.TXT"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("SRC\\PROG.PAS"), std::string::npos);
+  EXPECT_NE(r.output.find("-lh1-"), std::string::npos);
+  EXPECT_NE(r.output.find("2 member(s)"), std::string::npos);
+  tmp.MakeDir("out");
+  ASSERT_EQ(chdir(tmp.Host("out").c_str()), 0);
+  r = Zemptool("lzh x ../SET.LZH '*.PAS'");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(testing::ReadWholeFile(tmp.Host("out/PROG.PAS")), text);
+  EXPECT_FALSE(tmp.Exists("out/NOTES.TXT"));
+  if (testing::LhasaInstalled()) {
+    EXPECT_EQ(std::system(("lhasa t '" + tmp.Host("SET.LZH") + "' >/dev/null 2>&1").c_str()), 0);
+  }
+}
+
+TEST(Zemptool, FailuresSayWhyAndExitNonZero) {
+  testing::TempDir tmp;
+  Result r = Zemptool("lzh a NEW.LZH nothing*.xyz");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("File not found"), std::string::npos) << r.output;
+  tmp.WriteFile("EXISTS.LZH", "x");
+  r = Zemptool("lzh a EXISTS.LZH EXISTS.LZH");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("exists"), std::string::npos) << r.output;
+  tmp.WriteFile("plain.txt", "no archive here at all");
+  r = Zemptool("lzh x plain.txt");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("Not an LZH file"), std::string::npos) << r.output;
+  r = Zemptool("lzh l missing.lzh");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("File not found"), std::string::npos) << r.output;
+  r = Zemptool("lzh a X.LZH one.txt two.txt");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("quote"), std::string::npos) << r.output;
+  r = Zemptool("lzh q");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("usage"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zemp
+
+#endif

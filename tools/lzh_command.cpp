@@ -1,0 +1,80 @@
+#include "lzh_command.h"
+
+#include <cstdio>
+
+#include "lzh/archive.h"
+#include "lzh/status_text.h"
+
+namespace zemp {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zemptool lzh a ARCHIVE FILE-OR-MASK   create ARCHIVE from the files the mask finds\n"
+    "       zemptool lzh x ARCHIVE [MASK]         extract members (all: *.*) into the current directory\n"
+    "       zemptool lzh l ARCHIVE                list members: name, method, sizes, CRC\n";
+
+// Prints "zemptool: what: status text" and gives exit code 1 when the last operation failed.
+bool Failed(const char* what, const std::string& name) {
+  if (ArchiveStatus == 0) return false;
+  std::fprintf(stderr, "zemptool: %s %s: %s (%u)\n", what, name.c_str(), StatusText(ArchiveStatus).c_str(),
+               static_cast<unsigned>(ArchiveStatus));
+  return true;
+}
+
+int Add(const std::string& archive, const std::string& mask) {
+  CreateArchive(archive);
+  if (ArchiveStatus == kStatusCannotCreate) {
+    std::fprintf(stderr, "zemptool: %s exists; the archive is always made new\n", ArchiveName().c_str());
+    return 1;
+  }
+  if (Failed("cannot create", archive)) return 1;
+  AddFiles(mask);
+  const bool failed = Failed("cannot add", mask);
+  CloseArchive();
+  return failed ? 1 : 0;
+}
+
+int Extract(const std::string& archive, const std::string& mask) {
+  OpenArchive(archive);
+  if (Failed("cannot open", archive)) return 1;
+  ExtractFiles(mask);
+  const bool failed = Failed("cannot extract from", archive);
+  CloseArchive();
+  return failed ? 1 : 0;
+}
+
+int List(const std::string& archive) {
+  OpenArchive(archive);
+  if (Failed("cannot open", archive)) return 1;
+  const std::vector<HeaderRead> members = ListMembers();
+  const bool failed = Failed("cannot read", archive);
+  std::printf("%-40s %-6s %10s %10s %s\n", "member", "method", "packed", "original", "crc");
+  unsigned long long packed = 0, original = 0;
+  for (const HeaderRead& m : members) {
+    const LzhHeader& h = m.header;
+    std::printf("%-40s %.5s  %10u %10u %04X\n", h.name.c_str(), h.method, h.packed_size, h.original_size, h.crc);
+    packed += h.packed_size;
+    original += h.original_size;
+  }
+  std::printf("%zu member(s), %llu bytes packed, %llu bytes original\n", members.size(), packed, original);
+  CloseArchive();
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunLzhCommand(const std::vector<std::string>& args) {
+  InitArchiver();
+  const std::string cmd = args.empty() ? "" : args[0];
+  if (cmd == "a" && args.size() == 3) return Add(args[1], args[2]);
+  if (cmd == "a" && args.size() > 3) {
+    std::fputs("zemptool: give one file or mask (quote a mask so the shell leaves it alone)\n", stderr);
+    return 2;
+  }
+  if (cmd == "x" && (args.size() == 2 || args.size() == 3)) return Extract(args[1], args.size() == 3 ? args[2] : "*.*");
+  if (cmd == "l" && args.size() == 2) return List(args[1]);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace zemp
