@@ -9,8 +9,16 @@ cd "$(dirname "$0")"
 scripts/install-packages.sh
 
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEMP_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target zempupd zemptool
+echo "Building the programs in $build (a few minutes the first time)..."
+log=$(mktemp)
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEMP_TESTS=OFF &&
+       cmake --build "$build" -j"$(nproc)" --target zempupd zemptool; } >"$log" 2>&1; then
+  cat "$log" >&2
+  rm -f "$log"
+  echo "The build failed." >&2
+  exit 1
+fi
+rm -f "$log"
 
 demo=build/demo
 if [[ ${1:-} == --fresh || ! -d $demo ]]; then

@@ -9,6 +9,7 @@
 #include "packet/check_value.h"
 #include "packet/duplicates.h"
 #include "packet/packet_file.h"
+#include "packet/text_blocks.h"
 #include "util/strings.h"
 
 namespace zemp {
@@ -253,6 +254,19 @@ TEST_F(InstallerRunTest, TopicOfThreeMessagesGetsTheNewOneAsNumberFourAndKeepsIt
   ASSERT_EQ(math.messages.size(), 4u);
   EXPECT_EQ(math.messages[3].header.number, 4);
   EXPECT_EQ(TrimBoth(math.messages[3].header.subject), "Cube root");
+}
+
+// Texts whose last block holds only the end mark have equal check values; each is new all the same.
+TEST_F(InstallerRunTest, NewSnippetWithTheSameLastBlockAsAStoredOneIsInstalled) {
+  const std::string a = std::string(127, 'a') + "\r\n", b = std::string(127, 'b') + "\r\n";
+  ASSERT_EQ(StoredTextCheckValue(a), StoredTextCheckValue(b));
+  tmp.WriteFile("ZEMP/CRT.ZMP", BuildDistributionPacket({{"CRT.ZMP", {{"A", "All", "Old", "01-01-94", "10:00", a}}}}, "CRT"));
+  MakeInstaller(BuildDistributionPacket(
+      {{"CRT.ZMP", {{"A", "All", "Old", "01-01-94", "10:00", a}, {"B", "All", "New", "08-24-94", "10:00", b}}}}, "T"));
+  Type(kEnter);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(UpdateRun().installed, 1);
+  EXPECT_EQ(Subjects(Topic("CRT.ZMP")), (std::vector<std::string>{"Old", "New"}));
 }
 
 TEST_F(InstallerRunTest, TopicNamesThatLeadOutOfTheCollectionAreSkippedWithAMessage) {
