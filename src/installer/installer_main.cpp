@@ -1,0 +1,67 @@
+#include "installer/installer_main.h"
+
+#include "collection/collection_module.h"
+#include "collection/colour_scheme.h"
+#include "installer/payload.h"
+#include "installer/update_run.h"
+#include "packet/duplicates.h"
+#include "packet/message_box.h"
+#include "packet/reading.h"
+#include "platform/console.h"
+#include "platform/dos_fs.h"
+#include "platform/process.h"
+#include "ui/drawing.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+#include "util/paths.h"
+
+namespace zemp {
+namespace {
+InstallerFiles files;
+}  // namespace
+
+const InstallerFiles& InstallerEntry() { return files; }
+
+std::string NoPayloadMessage(std::string_view own_path) {
+  return "ERROR : No update packet in " + NameExtPart(own_path);
+}
+
+std::string CopyFailedMessage(std::string_view work_name) {
+  return "ERROR : Can not copy the update to " + std::string(work_name) + ". Nothing changed.";
+}
+
+void InstallerMain() {
+  files = InstallerFiles{};
+  HideCursor();
+  CurrentConsole().SetTextAttr(7);
+  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, 177);
+  ResetUpdateRun(kWorkPacketName);
+
+  files.own_path = OwnDosPath();
+  const ImageSizes sizes = ReadImageSize(files.own_path);
+  files.own_file_size = sizes.file_size;
+  files.image_size = sizes.image_size;
+  files.payload_size = sizes.file_size > sizes.image_size ? sizes.file_size - sizes.image_size : 0;
+
+  const std::uint64_t required = RequiredFreeSpace(sizes.file_size, sizes.image_size);
+  std::uint64_t free_bytes = 0;
+  if (DosFreeSpace(0, free_bytes) == 0 && free_bytes < required) {
+    ShowMessageBox(FreeSpaceMessage(required), true);
+  }
+  if (files.payload_size == 0) ShowMessageBox(NoPayloadMessage(files.own_path), true);
+  if (!CopyPayload(files.own_path, kWorkPacketName, sizes.image_size)) {
+    ShowMessageBox(CopyFailedMessage(kWorkPacketName), true);
+  }
+
+  ResetDuplicateCheck();  // the touched-file list and what earlier runs read of topic packets
+  BuildMessageIndex(kWorkPacketName,
+                    {[](std::string_view text) {
+                       ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), text);
+                     },
+                     [] { CloseWindow(); }});
+  RunUpdate();
+}
+
+int RunInstaller() { return RunCollectionProgram(InstallerMain); }
+
+}  // namespace zemp

@@ -1,0 +1,28 @@
+#include "installer/topic_name.h"
+
+#include <algorithm>
+
+#include "util/strings.h"
+
+namespace zemp {
+
+std::string SafeTopicName(std::string_view topic_field) {
+  std::string name = TrimBoth(topic_field);
+  const auto bad = [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 32 || b == 127 || c == ':' || c == '\\' || c == '/' || c == '*' || c == '?';
+  };
+  if (name.empty() || std::any_of(name.begin(), name.end(), bad) ||
+      name.find_first_not_of('.') == std::string::npos) {
+    return {};
+  }
+  return name;
+}
+
+std::string UnsafeTopicMessage(std::string_view topic_field) {
+  std::string shown;
+  for (char c : TrimBoth(topic_field)) shown += static_cast<unsigned char>(c) < 32 ? '?' : c;
+  return "Message skipped : bad topic file name \"" + shown + "\"";
+}
+
+}  // namespace zemp

@@ -1,0 +1,253 @@
+#include "installer/update_run.h"
+
+#include <array>
+#include <map>
+
+#include "collection/collection_module.h"
+#include "collection/colour_scheme.h"
+#include "collection/compressed_packet.h"
+#include "errors/open_files.h"
+#include "installer/topic_name.h"
+#include "packet/append.h"
+#include "packet/duplicates.h"
+#include "packet/message_box.h"
+#include "packet/reading.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos_fs.h"
+#include "ui/drawing.h"
+#include "ui/keyboard.h"
+#include "ui/prompts.h"
+#include "ui/screen.h"
+#include "ui/sound.h"
+#include "ui/windows.h"
+#include "util/dates.h"
+#include "util/files.h"
+#include "util/paths.h"
+#include "util/strings.h"
+#include "viewer/file_viewer.h"
+
+namespace zemp {
+namespace {
+
+constexpr std::array<std::string_view, 10> kIntroLines = {
+    "This program will install the new ~ZEMP~ snippets for August, 1994.  You  ",
+    "will need to tell the program where to find your current ~ZEMP~ files.    ",
+    "",
+    "During this process,  all of the  new ~ZEMP~ snippets will be unpacked and",
+    "added to the proper files in the directory you choose.  For this process",
+    "to work properly, all ~ZEMP~ files should be in the SAME directory.     ",
+    "",
+    "If the ~ZEMP~ snippet already exists,  it WILL NOT be added again,  so it ",
+    "is safe to run this program more than once.",
+    "",
+};
+
+constexpr std::uint8_t kKeyEnter = 13;
+constexpr std::uint8_t kKeyEscape = 27;
+constexpr std::uint32_t kEndWaitMs = 3000;
+
+// How a topic packet looked when the run first met it.
+enum class TopicKind { kNew, kUnrecognised, kRecognised };
+
+struct UpdateModule {
+  UpdateState state;
+  Stopwatch watch;
+  std::map<std::string, TopicKind> topics;  // by path, as first met in this run
+  std::uint32_t last_present_tick = 0;
+};
+UpdateModule g;
+
+std::uint8_t Colour(int entry) { return SchemeColour(entry); }
+
+// True when the file's first record carries the packet maker word.
+bool HasPacketHeader(std::string_view path) {
+  DosFile file;
+  if (file.Open(path, DosFile::Mode::kRead) != 0) return false;
+  PacketRecord record{};
+  std::size_t done = 0;
+  return file.Read(record.data(), record.size(), done) == 0 && done == record.size() &&
+         HasMakerWord(record);
+}
+
+// Draws the buffer on the display at most once per clock tick, so that a slow terminal never
+// holds up the merge.
+void PresentThrottled() {
+  const std::uint32_t now = CurrentClock().Ticks();
+  if (now == g.last_present_tick) return;
+  g.last_present_tick = now;
+  CurrentConsole().Present();
+}
+
+void ShowIntro() {
+  OpenPanelWindow(1, 1, ScreenHeight(), ScreenWidth(), ScreenHeight(), Colour(1), kShadowNone,
+                  kEffectExplode);
+  WriteTitleShifted(kTitleTop, kTitleCentre, 1, Colour(4), " ZEMP Disk Update Program ");
+  for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
+    if (!kIntroLines[i].empty())
+      WriteHighlighted(4 + static_cast<int>(i), 5, Colour(3), Colour(1), kIntroLines[i]);
+  }
+}
+
+// The expansion step of the duplicate test: a compressed topic packet is put back in its plain
+// form under its own name.
+ExpandResult ExpandTopicPacket(std::string_view path) {
+  if (!IsCompressedPacket(path)) return ExpandResult::kNotCompressed;
+  std::string name(path);
+  ExpandPacket(name);
+  return IsCompressedPacket(name) ? ExpandResult::kFailed : ExpandResult::kExpanded;
+}
+
+// The title part of the progress line for the topic packet at path, tested just now.
+std::string TopicTitlePart(const std::string& path, bool existed_before_test) {
+  auto it = g.topics.find(path);
+  if (it == g.topics.end()) {
+    const TopicKind kind = !existed_before_test    ? TopicKind::kNew
+                           : HasPacketHeader(path) ? TopicKind::kRecognised
+                                                   : TopicKind::kUnrecognised;
+    it = g.topics.emplace(path, kind).first;
+  }
+  switch (it->second) {
+    case TopicKind::kNew: return std::string(kNewTopicTitle);
+    case TopicKind::kUnrecognised: return std::string(kUntitledTopicTitle);
+    case TopicKind::kRecognised: break;
+  }
+  return TopicTitle();
+}
+
+void ShowMergeProgress(const MessageHeader& h, const std::string& title_part, int total) {
+  UpdateState& s = g.state;
+  WriteAt(16, 7, Colour(3),
+          PadRight(NumberText(s.item_counter, 0, false), 4) + PadRight(h.topic + title_part, 58));
+  WriteAt(16, 59, Colour(3), "Time : " + ElapsedText(g.watch));
+  ShowProgress(17, 7, 64, Colour(3), s.item_counter, total);
+  PresentThrottled();
+}
+
+void MergeMessages() {
+  UpdateState& s = g.state;
+  s.merged = true;
+  WriteHighlighted(22, 4, Colour(5), Colour(1), CenterText("ZEMP Path : ~" + s.collection_dir, 75));
+  s.item_counter = 0;
+  StartTimer(g.watch);
+  OpenFramedWindow(15, 5, 5, 68, Colour(1), Colour(1), 3, kShadowRight, kEffectExplode, kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, Colour(4), " Update ZEMP : " + NamePart(s.work_name) + " ");
+
+  SetPacketExpander(ExpandTopicPacket);
+  const MessageIndex& index = CurrentMessageIndex();
+  const int total = static_cast<int>(index.size());
+  for (const IndexEntry& entry : index) {
+    ++s.item_counter;
+    const MessageHeader h = ReadMessageHeader(entry.record);
+    LoadMessageText(entry.record, h.blockCount);
+    const std::string name = SafeTopicName(h.topic);
+    if (name.empty()) {
+      ++s.skipped_topics;
+      ShowMessageBox(UnsafeTopicMessage(h.topic), false);
+      ShowMergeProgress(h, " ", total);
+      continue;
+    }
+    const std::string path = UpperCaseStr(JoinPath(s.collection_dir, name));
+    const bool existed = FileExists(path);
+    const bool present = IsAlreadyPresent(path);
+    ShowMergeProgress(h, TopicTitlePart(path, existed), total);
+    if (!present) {
+      AppendMessage(path, h, LoadedText());
+      ++s.installed;
+    }
+  }
+  CurrentConsole().Present();
+}
+
+// A touched packet is compressed again unless it is compressed already or its name holds "GREP".
+bool LeaveUncompressed(const std::string& path) {
+  return IsCompressedPacket(path) || ContainsNoCase("GREP", NameExtPart(path));
+}
+
+void WriteCompressTime() {
+  WriteAt(16, 50, Colour(3), "Elapsed Time : " + ElapsedText(g.watch));
+}
+
+void CompressTouchedFiles() {
+  UpdateState& s = g.state;
+  OpenSunkenWindow(16, 20, 3, 35, Colour(1), Colour(1), 4, kShadowRight, kEffectExplode);
+  s.asked = true;
+  const bool yes = AskYesNo(17, 22, Colour(3), " Compress Files (Y/N) ", 'Y', s.answer);
+  if (!yes) return;
+
+  CloseWindow();
+  CloseWindow();
+  SetArchiveBarPosition(18, 10);
+  SetPacketProgress(ElapsedTimeProgress);
+  s.item_counter = 0;
+  StartTimer(g.watch);
+  OpenFramedWindow(15, 8, 6, 65, Colour(1), Colour(1), 3, kShadowRight, kEffectExplode, kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, Colour(4), " Compress ZEMP Files ");
+
+  const std::vector<std::string>& touched = TouchedFiles();
+  const int count = static_cast<int>(touched.size());
+  while (s.item_counter < count && !TakeKeyIf(kKeyEscape)) {
+    ++s.item_counter;
+    s.work_name = touched[s.item_counter - 1];
+    WriteAt(16, 10, Colour(3),
+            PadRight(NumberText(s.item_counter, 0, false) + " of " + NumberText(count, 0, false) +
+                         " " + s.work_name,
+                     55));
+    WriteCompressTime();
+    ShowProgress(17, 10, 61, Colour(5), s.item_counter, count);
+    CurrentConsole().Present();
+    if (LeaveUncompressed(s.work_name)) continue;
+    WriteCompressTime();
+    std::string name = s.work_name;
+    CompressPacket(name, false);
+  }
+}
+
+}  // namespace
+
+const UpdateState& UpdateRun() { return g.state; }
+
+void ResetUpdateRun(std::string_view work_name) {
+  g = UpdateModule{};
+  g.state.work_name = std::string(work_name);
+}
+
+bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total) {
+  WriteCompressTime();
+  return ArchiveBar(done, total);
+}
+
+void RunUpdate() {
+  UpdateState& s = g.state;
+  const std::string work_name = s.work_name;
+  ShowIntro();
+
+  ShowStatusWindow(Colour(1), Colour(2), Colour(5), ".. Finding ZEMP path ");
+  FindCollectionDir(s.collection_dir);
+  CloseWindow();
+
+  std::uint8_t exit_key = 0;
+  InputDialog(s.collection_dir, " Update ZEMP ", " ZEMP Files Path : ", Colour(1), Colour(7),
+              Colour(5), 2, exit_key);
+  if (exit_key == kKeyEnter && DirExists(s.collection_dir)) MergeMessages();
+
+  CloseAllFiles();
+  CloseWorkPacket();
+  EraseFile(work_name);
+
+  if (TouchedFiles().empty()) {
+    WaitMs(kEndWaitMs);
+  } else {
+    CompressTouchedFiles();
+  }
+
+  ShowCursor();
+  CloseAllWindows();
+  if (FileExists(kClosingNote)) {
+    s.closing_note_shown = true;
+    ViewFile(kClosingNote, "", 15, 7, 14, 14, 15);
+  }
+  CurrentConsole().SetTextAttr(7);
+}
+
+}  // namespace zemp

@@ -1,0 +1,44 @@
+#pragma once
+// The installer's visible run, after the work packet has been indexed: the intro screen, the path
+// dialog, the merge of every message of the work packet into its topic packet, erasing the work
+// packet, the offer to compress again the topic packets that had to be expanded, and the closing
+// note "NEWFOR.290" in the viewer.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zemp {
+
+// The closing note shown at the end when it exists in the current directory.
+inline constexpr std::string_view kClosingNote = "NEWFOR.290";
+// Title part of the progress line for a topic packet that did not exist before this run.
+inline constexpr std::string_view kNewTopicTitle = " NEW ";
+// Title part for an existing topic packet whose first record is not a packet header record (it
+// gets the header of a new packet with this title when the first message is appended).
+inline constexpr std::string_view kUntitledTopicTitle = " UNTITLED ";
+
+// The run's module-wide state, for looking at after a run.
+struct UpdateState {
+  std::string collection_dir;  // edited by the path dialog
+  std::string work_name;       // the work packet; the current file of the compress pass later
+  std::uint16_t item_counter = 0;
+  bool merged = false;         // the merge loop ran
+  int installed = 0;           // messages appended
+  int skipped_topics = 0;      // messages skipped for their topic name
+  bool asked = false;          // the compress question was asked
+  std::uint8_t answer = 0;     // its last key
+  bool closing_note_shown = false;
+};
+const UpdateState& UpdateRun();
+
+// Forgets the state of an earlier run; the work packet name is set.
+void ResetUpdateRun(std::string_view work_name);
+
+// The archiver progress routine of the compress pass: the elapsed time at row 16, column 50 and
+// the archive bar. Always answers true.
+bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total);
+
+// The run itself (the work packet indexed before). Returns normally at its end.
+void RunUpdate();
+
+}  // namespace zemp

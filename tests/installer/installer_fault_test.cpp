@@ -1,0 +1,192 @@
+// Whole installer runs cut short: killed at every file change, and on a disk that fills up. After
+// each, every topic packet must be whole (as before, or with whole new messages), and a second,
+// undisturbed run must complete the update with no message twice.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "file_faults.h"
+#include "installer_fixture.h"
+#include "packet/append.h"
+
+namespace zemp {
+namespace {
+
+using testing::kEnter;
+using testing::kEsc;
+using testing::kY;
+
+class InstallerFaultTest : public testing::InstallerTest {
+ protected:
+  void SetUp() override {
+    InstallerTest::SetUp();
+    MakeDemo();
+    MakeInstaller(SampleUpdate());
+    pristine_ = CollectionFiles();
+    // The whole update, undisturbed, is what every interrupted run must end in after a rerun.
+    testing::ArmFileFaults({});
+    RunFull();
+    testing::DisarmFileFaults();
+    reference_changes_ = testing::ChangingCalls();
+    reference_bytes_ = testing::BytesAdded();
+    for (const auto& [name, bytes] : CollectionFiles()) {
+      if (name.ends_with(".ZMP")) reference_[name] = PlainBytes(name);
+    }
+    ASSERT_EQ(reference_.size(), 6u);
+  }
+
+  // A run that installs and compresses: Enter in the dialog, "y" to the question, then Esc for
+  // the closing note and any message box (given only when asked, so the compress pass runs on).
+  int RunFull() {
+    console.SetKeyWhenEmpty(kEsc);
+    TypeAll({kEnter, kY});
+    const int code = Run();
+    console.SetKeyWhenEmpty(std::nullopt);
+    while (console.KeysLeft() > 0) console.ReadKey();
+    return code;
+  }
+
+  void RestorePristine() {
+    std::filesystem::remove_all(tmp.Host("ZEMP"));
+    tmp.MakeDir("ZEMP");
+    for (const auto& [name, bytes] : pristine_) tmp.WriteFile("ZEMP/" + name, bytes);
+  }
+
+  // Runs the installer in a child process with the faults armed; gives its wait status.
+  int RunInChild(const testing::FileFaults& faults) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      alarm(120);  // a hung child fails the test instead of holding it
+      testing::ArmFileFaults(faults);
+      RunFull();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+
+  // Every topic packet is whole: as before the run, or holding the messages it held plus whole new
+  // ones, each at most once. A packet whose append was cut short may carry its undo record, which
+  // the next run uses; with it the packet must come back whole.
+  std::string CheckPacketsWhole(bool allow_undo) {
+    std::string faults;
+    for (const auto& [name, bytes] : pristine_) {
+      if (!tmp.Exists("ZEMP/" + name)) faults += name + ": missing; ";
+    }
+    for (const auto& [name, bytes] : CollectionFiles()) {
+      if (!name.ends_with(".ZMP")) continue;
+      std::string plain = PlainBytes(name);
+      testing::TopicContent t = testing::ReadTopic(plain);
+      if (!t.fault.empty() && allow_undo && tmp.Exists("ZEMP/" + name + ".UNDO")) {
+        StartProgramModules();
+        RecoverPacket("C:\\ZEMP\\" + name);
+        CollectionExit();
+        ++recovered_by_undo_;
+        if (!tmp.Exists("ZEMP/" + name)) {  // a packet the append was creating is gone again
+          if (pristine_.count(name) != 0) faults += name + ": lost; ";
+          continue;
+        }
+        plain = PlainBytes(name);
+        t = testing::ReadTopic(plain);
+      }
+      if (!t.fault.empty()) {
+        faults += name + ": " + t.fault + "; ";
+        continue;
+      }
+      const auto before = pristine_.find(name);
+      const std::string old_plain = before == pristine_.end() ? "" : PlainOf(before->second, name);
+      const testing::TopicContent old = testing::ReadTopic(old_plain);
+      const testing::TopicContent full = testing::ReadTopic(reference_.at(name));
+      // The packet is the reference's first messages: the old ones, then new ones in order.
+      if (t.messages.size() < old.messages.size() || t.messages.size() > full.messages.size() ||
+          plain.size() > reference_.at(name).size() ||
+          std::string_view(reference_.at(name)).substr(kRecordSize, plain.size() - kRecordSize) !=
+              std::string_view(plain).substr(kRecordSize)) {
+        faults += name + ": not a whole prefix of the update; ";
+      }
+    }
+    return faults;
+  }
+
+  std::string PlainOf(const std::string& bytes, const std::string& name) {
+    if (!testing::LooksCompressed(bytes)) return bytes;
+    tmp.WriteFile("CHECK2/" + name, bytes);
+    std::string dos = "C:\\CHECK2\\" + name;
+    StartProgramModules();
+    ExpandPacket(dos);
+    CollectionExit();
+    const std::string plain = tmp.ReadFile("CHECK2/" + name);
+    std::filesystem::remove_all(tmp.Host("CHECK2"));
+    return plain;
+  }
+
+  // True when every topic packet holds the whole update.
+  bool IsComplete() {
+    for (const auto& [name, plain] : reference_) {
+      if (!tmp.Exists("ZEMP/" + name) || PlainBytes(name) != plain) return false;
+    }
+    return true;
+  }
+
+  // A rerun without faults completes the update: every packet as in the undisturbed run.
+  std::string CheckRerunCompletes() {
+    RunFull();
+    std::string faults;
+    for (const auto& [name, plain] : reference_) {
+      if (PlainBytes(name) != plain) faults += name + " differs after the rerun; ";
+    }
+    return faults;
+  }
+
+  std::map<std::string, std::string> pristine_, reference_;
+  long reference_changes_ = 0;
+  std::int64_t reference_bytes_ = 0;
+  int recovered_by_undo_ = 0;
+};
+
+TEST_F(InstallerFaultTest, KillAtEveryFileChangeLeavesPacketsWholeAndARerunCompletes) {
+  ASSERT_GT(reference_changes_, 50);
+  int killed = 0;
+  for (long k = 1; k <= reference_changes_; ++k) {
+    RestorePristine();
+    const int status = RunInChild({k, -1});
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "change " << k << " status " << status;
+    ++killed;
+    const std::string whole = CheckPacketsWhole(true);
+    ASSERT_EQ(whole, "") << "after a kill at change " << k << " of " << reference_changes_;
+    const std::string rerun = CheckRerunCompletes();
+    ASSERT_EQ(rerun, "") << "rerun after a kill at change " << k;
+  }
+  RecordProperty("kill_points", killed);
+  RecordProperty("recovered_by_undo_record", recovered_by_undo_);
+  std::printf("killed at %d file changes; %d packets were put back by their undo record\n", killed,
+              recovered_by_undo_);
+}
+
+TEST_F(InstallerFaultTest, FullDiskLeavesPacketsWholeAndARerunCompletes) {
+  ASSERT_GT(reference_bytes_, 10000);
+  std::vector<std::int64_t> budgets = {0, 1, 127, 128, 129, 300, 1000};
+  for (int i = 1; i <= 40; ++i) budgets.push_back(reference_bytes_ * i / 41);
+  int cut_short = 0;
+  for (std::int64_t free_bytes : budgets) {
+    RestorePristine();
+    const int status = RunInChild({0, free_bytes});
+    ASSERT_TRUE(WIFEXITED(status)) << "free " << free_bytes << " status " << status;
+    if (!IsComplete()) ++cut_short;
+    const std::string whole = CheckPacketsWhole(false);
+    ASSERT_EQ(whole, "") << "after a full disk with " << free_bytes << " bytes free";
+    const std::string rerun = CheckRerunCompletes();
+    ASSERT_EQ(rerun, "") << "rerun after a full disk with " << free_bytes << " bytes free";
+  }
+  // The disk filled up before the end in most runs (the last ones may only miss the compression).
+  EXPECT_GE(cut_short, static_cast<int>(budgets.size()) / 2);
+  RecordProperty("disk_sizes", static_cast<int>(budgets.size()));
+  std::printf("%zu disk sizes, %d runs cut short by the full disk\n", budgets.size(), cut_short);
+}
+
+}  // namespace
+}  // namespace zemp
