@@ -2,6 +2,7 @@
 
 #include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
+#include "errors/open_files.h"
 #include "installer/payload.h"
 #include "installer/update_run.h"
 #include "packet/duplicates.h"
@@ -13,6 +14,7 @@
 #include "ui/drawing.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "util/files.h"
 #include "util/paths.h"
 
 namespace zemp {
@@ -53,13 +55,21 @@ void InstallerMain() {
     ShowMessageBox(CopyFailedMessage(kWorkPacketName), true);
   }
 
-  ResetDuplicateCheck();  // the touched-file list and what earlier runs read of topic packets
-  BuildMessageIndex(kWorkPacketName,
-                    {[](std::string_view text) {
-                       ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), text);
-                     },
-                     [] { CloseWindow(); }});
-  RunUpdate();
+  // The work packet is only a copy of the update this program carries: whatever ends the run (a
+  // damaged update, a full disk, the error box), it does not stay behind.
+  try {
+    ResetDuplicateCheck();  // the touched-file list and what earlier runs read of topic packets
+    BuildMessageIndex(kWorkPacketName,
+                      {[](std::string_view text) {
+                         ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), text);
+                       },
+                       [] { CloseWindow(); }});
+    RunUpdate();
+  } catch (...) {
+    CloseAllFiles();
+    EraseFile(kWorkPacketName);
+    throw;
+  }
 }
 
 int RunInstaller() { return RunCollectionProgram(InstallerMain); }

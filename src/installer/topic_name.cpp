@@ -16,6 +16,10 @@ std::string SafeTopicName(std::string_view topic_field) {
       name.find_first_not_of('.') == std::string::npos) {
     return {};
   }
+  // Packet files have the extension ZMP; any other file of the collection (the reader, its
+  // settings, a note) would get a packet header record written over its start.
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || UpperCaseStr(name.substr(dot + 1)) != "ZMP") return {};
   return name;
 }
 

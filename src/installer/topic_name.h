@@ -7,9 +7,9 @@
 
 namespace zemp {
 
-// The topic field without its padding blanks, when it is a plain file name; empty when it is
-// empty, all dots ("." or ".."), or holds a drive or directory separator (':', '\', '/'), a
-// wildcard ('*', '?') or a control byte.
+// The topic field without its padding blanks, when it is a plain file name with the extension of
+// packet files, "ZMP"; empty when it is empty, all dots ("." or ".."), holds a drive or directory
+// separator (':', '\', '/'), a wildcard ('*', '?') or a control byte, or has another extension.
 std::string SafeTopicName(std::string_view topic_field);
 
 // The message shown when a message is skipped for its topic name.

@@ -14,8 +14,13 @@ TEST(SafeTopicNameTest, PlainNamesPassAndEscapesAreRefused) {
   const TopicCase cases[] = {
       {"CRT.ZMP     ", "CRT.ZMP"},
       {"  DOS.ZMP", "DOS.ZMP"},
-      {"A", "A"},
+      {"crt.zmp", "crt.zmp"},
       {"X..ZMP", "X..ZMP"},
+      {"A", ""},  // not a packet file: no extension, or another one
+      {"READER.INI", ""},
+      {"NEWFOR.290", ""},
+      {"CRT.ZMP.UNDO", ""},
+      {"CRT.ZM", ""},
       {"", ""},
       {"            ", ""},
       {"..", ""},

@@ -1,0 +1,171 @@
+// Whole installer runs over damaged distribution packets: the run installs what it can read and
+// ends with a clear message at the first message it cannot, or installs everything it finds; the
+// collection keeps every message it held, every packet stays whole, and a second run adds nothing
+// twice.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "installer_fixture.h"
+
+namespace zemp {
+namespace {
+
+using testing::InstallerTest;
+using testing::kEnter;
+using testing::kEsc;
+
+// Record r (1-based) of a packet's bytes with text written over it from offset on.
+std::string Patched(std::string bytes, std::size_t r, std::size_t offset, std::string_view text) {
+  bytes.replace((r - 1) * kRecordSize + offset, text.size(), text);
+  return bytes;
+}
+
+// The record numbers of a packet's message headers, walking by block counts.
+std::vector<std::size_t> HeaderRecords(const std::string& packet) {
+  std::vector<std::size_t> records;
+  for (std::size_t r = 2; r <= packet.size() / kRecordSize;) {
+    records.push_back(r);
+    PacketRecord rec{};
+    std::copy_n(packet.begin() + static_cast<std::ptrdiff_t>((r - 1) * kRecordSize), kRecordSize,
+                rec.begin());
+    r += static_cast<std::size_t>(ParseMessageHeader(rec).blockCount);
+  }
+  return records;
+}
+
+struct DamagedUpdate {
+  const char* name;
+  std::function<std::string(const std::string&)> damage;  // of the sample update (28 messages)
+  int installed;        // by the first run, into the demo collection
+  const char* message;  // the message the run ends with, "" when it completes
+};
+
+void PrintTo(const DamagedUpdate& c, std::ostream* os) { *os << c.name; }
+
+class DamagedUpdateTest : public InstallerTest,
+                          public ::testing::WithParamInterface<DamagedUpdate> {
+ protected:
+  // Every message text of every topic packet, by packet.
+  std::map<std::string, std::multiset<std::string>> Texts() {
+    std::map<std::string, std::multiset<std::string>> texts;
+    for (const auto& [name, bytes] : CollectionFiles()) {
+      if (name.size() < 4 || name.substr(name.size() - 4) != ".ZMP") continue;
+      const testing::TopicContent t = Topic(name);
+      EXPECT_EQ(t.fault, "") << name;
+      for (const auto& m : t.messages) texts[name].insert(m.text);
+      EXPECT_EQ(std::set<std::string>(texts[name].begin(), texts[name].end()).size(),
+                texts[name].size())
+          << "a message twice in " << name;
+    }
+    return texts;
+  }
+
+  // One run: Enter for the first key (the path dialog, or a message shown before it), Esc for
+  // every key after; the screens at the first two keys.
+  std::string RunOnce() {
+    screens_.clear();
+    AtNextKey([this] { screens_ += console.GlyphPlane(); });
+    Type(kEnter);
+    AtNextKey([this] { screens_ += console.GlyphPlane(); });
+    console.SetKeyWhenEmpty(kEsc);
+    EXPECT_EQ(Run(), 0);
+    return screens_;
+  }
+
+  std::string screens_;
+};
+
+TEST_P(DamagedUpdateTest, InstallsWhatItCanReadAndLosesNothing) {
+  const DamagedUpdate& c = GetParam();
+  MakeDemo();
+  MakeInstaller(SampleUpdate());  // the program image with a good packet, then the damaged one
+  const std::string program = tmp.ReadFile("BIN/ZEMPUPD");
+  const std::string good = SampleUpdate();
+  tmp.WriteFile("BIN/ZEMPUPD", program.substr(0, program.size() - good.size()) + c.damage(good));
+  const auto before = Texts();
+
+  const std::string screen = RunOnce();
+  EXPECT_EQ(UpdateRun().installed, c.installed);
+  if (*c.message != '\0') {
+    EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+  }
+  EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD")) << "the work packet is left behind";
+  const auto after = Texts();
+  for (const auto& [name, texts] : before) {
+    for (const std::string& text : texts) {
+      EXPECT_EQ(after.at(name).count(text), 1u) << "a message of " << name << " lost";
+    }
+  }
+
+  const auto files = CollectionFiles();
+  const std::string again = RunOnce();
+  EXPECT_EQ(UpdateRun().installed, 0);
+  if (*c.message != '\0') {
+    EXPECT_NE(again.find(c.message), std::string::npos) << again;
+  }
+  EXPECT_EQ(Texts(), after);
+}
+
+constexpr const char* kInvalidNumber = "ERROR : Reading Message. Invalid Number";
+constexpr const char* kNoMessages = "ERROR : Reading Message. NO Message Packets";
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, DamagedUpdateTest,
+    ::testing::Values(
+        DamagedUpdate{"Whole", [](const std::string& p) { return p; }, 25, ""},
+        DamagedUpdate{"CutInTheLastMessage",
+                      [](const std::string& p) { return p.substr(0, p.size() - 100); }, 24,
+                      kInvalidNumber},
+        DamagedUpdate{"CutInTheMiddle",
+                      [](const std::string& p) {
+                        return p.substr(0, (HeaderRecords(p)[14] + 1) * kRecordSize);
+                      },
+                      11, kInvalidNumber},
+        DamagedUpdate{"HugeBlockCount",
+                      [](const std::string& p) {
+                        return Patched(p, HeaderRecords(p)[14], 116, "999999");
+                      },
+                      11, kInvalidNumber},
+        DamagedUpdate{"StrayRecordsBetweenMessages",
+                      [](const std::string& p) {
+                        const std::size_t at = (HeaderRecords(p)[10] - 1) * kRecordSize;
+                        return p.substr(0, at) + std::string(2 * kRecordSize, '\xB1') + p.substr(at);
+                      },
+                      25, ""},
+        DamagedUpdate{"InvalidHeaderOfOneMessage",
+                      [](const std::string& p) { return Patched(p, HeaderRecords(p)[3], 0, "X"); },
+                      24, ""},
+        DamagedUpdate{"HeaderRecordOnly", [](const std::string& p) { return p.substr(0, 128); },
+                      0, kNoMessages},
+        DamagedUpdate{"Garbage", [](const std::string&) { return std::string(5000, '\xB1'); }, 0,
+                      kNoMessages},
+        DamagedUpdate{"ShorterThanOneRecord",
+                      [](const std::string& p) { return p.substr(0, 100); }, 0, kInvalidNumber}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A topic field may name any file of the collection directory; only packet files are written.
+TEST_F(InstallerTest, TopicNamesOfOtherFilesAreSkippedAndTheFilesKept) {
+  MakeDemo();
+  tmp.WriteFile("ZEMP/READER.INI", "COLOR=BLUE\r\n");
+  Snippet s{"A", "All", "Stray", "08-24-94", "10:00", "text\r\n"};
+  Snippet good{"A", "All", "Good", "08-24-94", "10:00", "ok\r\n"};
+  MakeInstaller(BuildDistributionPacket(
+      {{"CRT.ZMP", {good}}, {"NEWFOR.290", {s}}, {"READER.INI", {s}}, {"CRT.ZMP.UNDO", {s}}},
+      "T"));
+  const auto before = CollectionFiles();
+  console.SetKeyWhenEmpty(kEsc);
+  Type(kEnter);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(UpdateRun().skipped_topics, 3);
+  EXPECT_EQ(UpdateRun().installed, 1);
+  const auto after = CollectionFiles();
+  for (const char* name : {"READER.INI", "NEWFOR.290"}) {
+    EXPECT_EQ(after.at(name), before.at(name)) << name;
+  }
+  EXPECT_EQ(after.count("CRT.ZMP.UNDO"), 0u);
+}
+
+}  // namespace
+}  // namespace zemp
