@@ -246,6 +246,47 @@ TEST_F(CompressedPacketTest, MemberNamedLikeThePacketCannotOverwriteIt) {
   EXPECT_FALSE(Exists("CRT.___"));
 }
 
+// A compressed packet cut short anywhere: the expansion ends the run with the archiver's message
+// and the packet keeps every byte; or, when only the end byte or the header record copy is cut, it
+// expands whole; a remnant too short to be recognised as compressed is left alone.
+TEST_F(CompressedPacketTest, TruncatedCompressedPacketIsKeptOrExpandedWhole) {
+  const std::string plain = MakePacket("CRT", 30);
+  Write("CRT.ZMP", plain);
+  Compress("CRT.ZMP");
+  const std::string packed = Read("CRT.ZMP");
+  enum Outcome { kLeftAlone, kEnds, kExpands };
+  struct Cut {
+    const char* name;
+    std::size_t size;
+    Outcome outcome;
+  } cuts[] = {{"shorter than the archive mark", 4, kLeftAlone},
+              {"right after the archive mark", 5, kEnds},
+              {"inside the member header", 15, kEnds},
+              {"right after the member header", 31, kEnds},
+              {"inside the data", packed.size() / 2, kEnds},
+              {"without the end byte", packed.size() - kRecordSize - 1, kExpands},
+              {"inside the last data byte", packed.size() - kRecordSize - 2, kEnds},
+              {"inside the header record copy", packed.size() - 50, kExpands},
+              {"without the header record copy", packed.size() - kRecordSize, kExpands}};
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(c.name);
+    const std::string cut = packed.substr(0, c.size);
+    Write("CRT.ZMP", cut);
+    recorder.messages.clear();
+    std::string name = "CRT.ZMP";
+    if (c.outcome == kEnds) {
+      EXPECT_THROW(ExpandPacket(name), ProgramExit);
+      ASSERT_FALSE(recorder.messages.empty());
+      EXPECT_EQ(recorder.messages.back().rfind(kPrefix, 0), 0u) << recorder.messages.back();
+    } else {
+      ExpandPacket(name);
+      EXPECT_TRUE(recorder.messages.empty());
+    }
+    EXPECT_TRUE(Read("CRT.ZMP") == (c.outcome == kExpands ? plain : cut));
+    EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
+  }
+}
+
 TEST_F(CompressedPacketTest, DamagedDataNeverTakesThePacketsPlace) {
   const std::string plain = MakePacket("CRT", 40);
   Write("CRT.ZMP", plain);
