@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "packet/message_box.h"
+#include "util/paths.h"
 
 namespace zemp {
 namespace {
@@ -29,15 +30,25 @@ void TakeSize(PacketFile& packet) {
   packet.records = static_cast<std::int32_t>(std::min<std::int64_t>(records, INT32_MAX));
 }
 
+// The open-file table keeps names of at most kMaxOpenFileName characters and would cut a longer
+// one, which names another file: such a packet is refused before anything is opened.
+void CheckPathLength(std::string_view path) {
+  if (path.size() > kMaxOpenFileName) {
+    ShowFatalMessage("ERROR : Path Too Long For " + NameExtPart(path));
+  }
+}
+
 }  // namespace
 
 void OpenPacketFile(std::string_view path, PacketFile& packet) {
+  CheckPathLength(path);
   packet.path = path;
   OpenUntypefile(path, packet.file, kPacketRecordSize);
   TakeSize(packet);
 }
 
 void CreatePacketFile(std::string_view path, PacketFile& packet) {
+  CheckPathLength(path);
   packet.path = path;
   RewriteUntypedfile(path, packet.file, kPacketRecordSize);
   AfterChange();

@@ -21,7 +21,10 @@ struct PacketFile {
   std::int32_t records = 0;  // whole records (kept current by WritePacketRecords)
 };
 
-// Opens an existing packet (OpenUntypefile, record size 128) and takes its size.
+// Opens an existing packet (OpenUntypefile, record size 128) and takes its size. A path longer
+// than the open-file table keeps (kMaxOpenFileName) ends the run with
+// "ERROR : Path Too Long For <name>" instead of opening another file under the cut name; the
+// same holds for the create.
 void OpenPacketFile(std::string_view path, PacketFile& packet);
 // Creates (or truncates) a packet (RewriteUntypedfile, record size 128).
 void CreatePacketFile(std::string_view path, PacketFile& packet);

@@ -167,5 +167,31 @@ TEST_F(InstallerTest, TopicNamesOfOtherFilesAreSkippedAndTheFilesKept) {
   EXPECT_EQ(after.count("CRT.ZMP.UNDO"), 0u);
 }
 
+// A collection directory so long that the paths of some packets do not fit the open-file table:
+// the packets whose paths fit get their messages, and the run ends with a clear message at the
+// first that does not (the table would have cut its name and written to another file).
+TEST_F(InstallerTest, CollectionPathTooLongForItsPacketsEndsTheRunClearly) {
+  std::string rel = "ZEMP";
+  while (rel.size() < 200) rel += "/" + std::string(30, 'D');
+  rel += "/" + std::string(242 - rel.size(), 'E');  // C:\...\CRT.ZMP fits, KEYBOARD.ZMP not
+  tmp.MakeDir(rel);
+  std::string dos = "C:\\" + rel;
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  OverrideEnvironment({{"ZEMP", dos}});
+  MakeInstaller(SampleUpdate());
+  std::string screen;
+  Type(kEnter);
+  AtNextKey([&] { screen = console.GlyphPlane(); });
+  console.SetKeyWhenEmpty(kEsc);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(screen.find("ERROR : Path Too Long For KEYBOARD.ZMP"), std::string::npos) << screen;
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host(rel))) {
+    names.insert(e.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"CRT.ZMP", "DOS.ZMP"}));
+  EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
+}
+
 }  // namespace
 }  // namespace zemp

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -183,6 +184,23 @@ TEST_F(AppendErrorBoxTest, TopicPacketNameThatIsADirectoryEndsInTheErrorBox) {
   EXPECT_NE(screen.find("RewriteUntypedfile - CRT.ZMP"), std::string::npos) << screen;
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP/INSIDE.TXT"), "kept");
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+}
+
+TEST_F(AppendTest, PathTooLongForTheOpenFileTableEndsTheRunAndWritesNothing) {
+  Work({TestMessage{.stored = std::string("x") + kEnd}});
+  std::string dir = "D";
+  while (dir.size() < 240) dir += "\\" + std::string(30, 'D');
+  dir.resize(249);  // the table would keep "...\\CRT.Z" of "...\\CRT.ZMP"
+  std::string host = dir;
+  for (char& c : host) c = c == '\\' ? '/' : c;
+  dir_.MakeDir(host);
+  const std::string path = dir + "\\CRT.ZMP";
+  ASSERT_GT(path.size(), kMaxOpenFileName);
+  EXPECT_FALSE(IsAlreadyPresent(path));
+  EXPECT_EQ(FatalTextOf([&] { Append(2, path); }), "ERROR : Path Too Long For CRT.ZMP");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.Host(host)));
+  dir_.WriteFile(host + "/CRT.ZMP", PacketBytes("Crt", {}));
+  EXPECT_EQ(FatalTextOf([&] { IsAlreadyPresent(path); }), "ERROR : Path Too Long For CRT.ZMP");
 }
 
 // --- Faults -------------------------------------------------------------------------------------
