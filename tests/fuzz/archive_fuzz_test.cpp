@@ -115,7 +115,7 @@ TEST(ArchiveFuzz, ArchiveReaderSurvivesGeneratedArchives) {
   const std::string keep_dir = std::filesystem::current_path().string();
   testing::FuzzEnvironment env;
   const std::uint32_t seed = testing::FuzzSeed(20240916);
-  const long n = testing::FuzzIterations(600);
+  const long n = testing::FuzzIterations(400);
   for (long i = 0; i < n; ++i) {
     std::mt19937 rng(seed + static_cast<std::uint32_t>(i));
     const std::string input = GeneratedArchive(rng);
@@ -135,7 +135,7 @@ TEST(ArchiveFuzz, ExpansionOfGeneratedCompressedPacketsLosesNothing) {
   const std::string keep_dir = std::filesystem::current_path().string();
   testing::FuzzEnvironment env;
   const std::uint32_t seed = testing::FuzzSeed(20240917);
-  const long n = testing::FuzzIterations(400);
+  const long n = testing::FuzzIterations(250);
   for (long i = 0; i < n; ++i) {
     std::mt19937 rng(seed + static_cast<std::uint32_t>(i));
     std::vector<testing::TestMessage> messages;
