@@ -34,8 +34,6 @@ constexpr std::array<std::string_view, 10> kIntroLines = {
 };
 
 constexpr std::uint8_t kSearchAllAttributes = 63;
-constexpr std::uint8_t kKeyEnter = 13;
-constexpr std::uint8_t kKeyEscape = 27;
 
 struct CompressorModule {
   CompressorState state;
@@ -74,7 +72,7 @@ void CompressCollection() {
 
   DosSearch search;
   bool found = DosFindFirst(PacketMask(s.collection_dir), kSearchAllAttributes, search) == 0;
-  while (found && !TakeKeyIf(kKeyEscape)) {
+  while (found && !TakeKeyIf(kCodeEscape)) {
     ++s.item_counter;
     s.current_file = search.name;
     WriteAt(16, 10, SchemeColour(3),
@@ -131,7 +129,7 @@ void CompressorMain() {
   std::uint8_t exit_key = 0;
   InputDialog(s.collection_dir, " Compress ZEMP Files ", " ZEMP Files Path : ", SchemeColour(1),
               SchemeColour(7), SchemeColour(5), 2, exit_key);
-  if (exit_key == kKeyEnter && DirExists(s.collection_dir) &&
+  if (exit_key == kCodeEnter && DirExists(s.collection_dir) &&
       DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
     CompressCollection();
   }

@@ -43,8 +43,6 @@ constexpr std::array<std::string_view, 10> kIntroLines = {
     "",
 };
 
-constexpr std::uint8_t kKeyEnter = 13;
-constexpr std::uint8_t kKeyEscape = 27;
 constexpr std::uint32_t kEndWaitMs = 3000;
 
 // How a topic packet looked when the run first met it.
@@ -186,7 +184,7 @@ void CompressTouchedFiles() {
 
   const std::vector<std::string>& touched = TouchedFiles();
   const int count = static_cast<int>(touched.size());
-  while (s.item_counter < count && !TakeKeyIf(kKeyEscape)) {
+  while (s.item_counter < count && !TakeKeyIf(kCodeEscape)) {
     ++s.item_counter;
     s.work_name = touched[s.item_counter - 1];
     WriteAt(16, 10, Colour(3),
@@ -229,7 +227,7 @@ void RunUpdate() {
   std::uint8_t exit_key = 0;
   InputDialog(s.collection_dir, " Update ZEMP ", " ZEMP Files Path : ", Colour(1), Colour(7),
               Colour(5), 2, exit_key);
-  if (exit_key == kKeyEnter && DirExists(s.collection_dir)) MergeMessages();
+  if (exit_key == kCodeEnter && DirExists(s.collection_dir)) MergeMessages();
 
   CloseAllFiles();
   CloseWorkPacket();
