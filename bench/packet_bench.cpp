@@ -189,6 +189,7 @@ void Merge(benchmark::State& state) {
         ++appended;
       }
     }
+    CommitAllPackets();
     CloseWorkPacket();
   }
   if (appended != kUpdateMessages / 2) state.SkipWithError("not half of the update was appended");

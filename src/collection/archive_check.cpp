@@ -15,8 +15,6 @@
 namespace zemp {
 namespace {
 
-constexpr std::size_t kCopyBlock = 32768;
-
 // Takes the decoded bytes and compares them with the plain file read alongside.
 class ComparingWriter final : public BlockWriter {
  public:
@@ -59,30 +57,6 @@ class StatusKeeper {
 std::uint16_t Code(int dos_code) { return static_cast<std::uint16_t>(dos_code); }
 
 }  // namespace
-
-int CopyWholeFile(std::string_view from, std::string_view to) {
-  DosFile in;
-  if (const int code = in.Open(from, DosFile::Mode::kRead); code != 0) return code;
-  std::uint32_t stamp = 0;
-  const bool have_stamp = in.GetDateTime(stamp) == 0;
-  DosFile out;
-  if (const int code = out.Create(to); code != 0) return code;
-  std::vector<char> block(kCopyBlock);
-  int code = 0;
-  for (;;) {
-    std::size_t got = 0;
-    if ((code = in.Read(block.data(), block.size(), got)) != 0) break;
-    if (got == 0) break;
-    std::size_t put = 0;
-    if ((code = out.Write(block.data(), got, put)) != 0) break;
-  }
-  if (code == 0 && have_stamp) code = out.SetDateTime(stamp);
-  if (code == 0) code = out.Sync();
-  const int close_code = out.Close();
-  if (code == 0) code = close_code;
-  if (code != 0) DosErase(to);
-  return code;
-}
 
 std::string MemberOutputName(std::string_view stored_name) {
   std::string name(stored_name);

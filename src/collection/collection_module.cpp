@@ -12,6 +12,7 @@
 #include "lzh/archive_status.h"
 #include "packet/message_box.h"
 #include "packet/reading.h"
+#include "packet/working_copy.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/process.h"
@@ -114,6 +115,8 @@ void CollectionExit() {
   };
   step([] { CloseAllWindows(); });
   step([] { CloseAllFiles(); });
+  // A run that ended early keeps the messages it appended whole.
+  step([] { CommitAllPackets(); });
   step([] {
     if (IsReaderProgram()) WriteReaderSettings();
   });

@@ -8,7 +8,7 @@
 #include "errors/open_files.h"
 #include "lzh/archive.h"
 #include "lzh/status_text.h"
-#include "packet/append.h"
+#include "packet/working_copy.h"
 #include "packet/message_box.h"
 #include "platform/dos_fs.h"
 #include "ui/drawing.h"
@@ -234,9 +234,8 @@ void CompressPacket(std::string& name, bool show_window) {
   SetArchiveProgress(g.progress);
   PacketWindow window(show_window, " Compress ZEMP File ");
 
-  // A message append that a killed installer left half done is put back first, so the archive
-  // never holds a torn message (and the undo record never outlives the plain packet it fits).
-  RecoverPacket(name);
+  // A working copy a killed installer left beside the packet goes; the packet itself is whole.
+  RemoveLeftoverCopy(name);
   PacketRecord header{};
   if (!ReadHeaderRecord(name, header)) return;
 

@@ -6,6 +6,7 @@
 #include "installer/payload.h"
 #include "installer/update_run.h"
 #include "packet/duplicates.h"
+#include "packet/working_copy.h"
 #include "packet/message_box.h"
 #include "packet/reading.h"
 #include "platform/console.h"
@@ -59,6 +60,7 @@ void InstallerMain() {
   // damaged update, a full disk, the error box), it does not stay behind.
   try {
     ResetDuplicateCheck();  // the touched-file list and what earlier runs read of topic packets
+    ResetWorkingCopies();   // the packets met and appended to by earlier runs
     BuildMessageIndex(kWorkPacketName,
                       {[](std::string_view text) {
                          ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), text);

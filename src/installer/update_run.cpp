@@ -134,26 +134,37 @@ void MergeMessages() {
   SetPacketExpander(ExpandTopicPacket);
   const MessageIndex& index = CurrentMessageIndex();
   const int total = static_cast<int>(index.size());
-  for (const IndexEntry& entry : index) {
+  // Each topic packet's appends go to its working copy, which is put in place of the packet once
+  // the topic's last message of the update has been handled.
+  std::vector<std::string> paths(index.size());
+  std::map<std::string, std::size_t> last_message;
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    const std::string name = SafeTopicName(ReadMessageHeader(index[i].record).topic);
+    if (name.empty()) continue;
+    paths[i] = UpperCaseStr(JoinPath(s.collection_dir, name));
+    last_message[paths[i]] = i;
+  }
+  for (std::size_t i = 0; i < index.size(); ++i) {
     ++s.item_counter;
-    const MessageHeader h = ReadMessageHeader(entry.record);
-    LoadMessageText(entry.record, h.blockCount);
-    const std::string name = SafeTopicName(h.topic);
-    if (name.empty()) {
+    const MessageHeader h = ReadMessageHeader(index[i].record);
+    LoadMessageText(index[i].record, h.blockCount);
+    const std::string& path = paths[i];
+    if (path.empty()) {
       ++s.skipped_topics;
       ShowMessageBox(UnsafeTopicMessage(h.topic), false);
       ShowMergeProgress(h, " ", total);
       continue;
     }
-    const std::string path = UpperCaseStr(JoinPath(s.collection_dir, name));
-    const bool existed = FileExists(path);
+    const bool existed = FileExists(CurrentPacketPath(path));
     const bool present = IsAlreadyPresent(path);
     ShowMergeProgress(h, TopicTitlePart(path, existed), total);
     if (!present) {
       AppendMessage(path, h, LoadedText());
       ++s.installed;
     }
+    if (last_message[path] == i) CommitPacket(path);
   }
+  CommitAllPackets();
   CurrentConsole().Present();
 }
 

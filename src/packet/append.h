@@ -1,15 +1,7 @@
 #pragma once
-// Appending a message to a topic packet, kept safe against a kill at any instant and a full disk.
-//
-// Before the packet is changed, an undo record is written beside it (the packet's name + ".UNDO"):
-// whether the packet existed, its size, its first record and its trailing partial record, and the
-// header records the append will write, closed by a check value. The append then writes the
-// packet header record, the message, and the packet header record with the raised count; at the
-// end the undo record is erased. A failed write puts the packet back from the undo record at once
-// and reports; a kill leaves the undo record behind, and the next IsAlreadyPresent or
-// AppendMessage on that packet (or RecoverPacket) puts the packet back first. An undo record that
-// is incomplete, or that no longer fits the packet (changed since by something else), is dropped
-// without touching the packet.
+// Appending a message to a topic packet: the packet header record, the message, and the packet
+// header record with the raised count are written into the packet's working copy (see
+// working_copy.h), which CommitPacket then puts in place of the packet.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +9,7 @@
 #include "packet/packet_file.h"
 #include "packet/reading.h"
 #include "packet/records.h"
+#include "packet/working_copy.h"
 
 namespace zemp {
 
@@ -40,20 +33,11 @@ PacketRecord AppendedMessageRecord(const MessageHeader& source, std::int32_t num
                                    std::uint32_t check_value);
 
 // Appends the message (header read from the work packet, text as loaded) to the topic packet at
-// path, creating the packet when it does not exist. Sets the current text check value to the
-// value stored with it. A write that fails leaves the packet as it was and is reported with
-// "ERROR : Writing <name> : ..." (fatal: the following messages could not be written either).
+// path, creating the packet when it does not exist; the packet itself changes only when the run
+// commits it (CommitPacket). Sets the current text check value to the value stored with it. A
+// write that fails erases the working copy (the packet stays as it was, without the messages of
+// this run) and is reported with "ERROR : Writing <name> : ... File Unchanged" (fatal: the
+// following messages could not be written either).
 void AppendMessage(std::string_view path, const MessageHeader& header, const TextBuffer& text);
-
-// The name of a packet's undo record.
-std::string UndoRecordName(std::string_view path);
-// Puts back a packet whose append was interrupted, when its undo record is there and fits it;
-// erases the undo record. True when the packet was put back.
-bool RecoverPacket(std::string_view path);
-// RecoverPacket the first time a packet is met in this run; later calls do nothing (an undo record
-// is left behind only by a run that did not finish).
-void RecoverPacketOnce(std::string_view path);
-// Start-up: forgets which packets were met.
-void ResetAppendState();
 
 }  // namespace zemp

@@ -4,10 +4,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "packet/append.h"
 #include "packet/packet_file.h"
 #include "packet/reading.h"
 #include "packet/text_blocks.h"
+#include "packet/working_copy.h"
 #include "platform/dos_path.h"
 #include "util/files.h"
 #include "util/strings.h"
@@ -119,23 +119,27 @@ void SetPacketExpander(PacketExpander expander) { State().expander = std::move(e
 
 bool IsAlreadyPresent(std::string_view path) {
   DuplicateState& state = State();
-  if (!FileExists(path)) return false;
-  if (state.expander) {
-    switch (state.expander(path)) {
-      case ExpandResult::kExpanded:
-        state.touched.emplace_back(path);
-        break;
-      case ExpandResult::kFailed:
-        return true;
-      case ExpandResult::kNotCompressed:
-        break;
+  RemoveLeftoverCopyOnce(path);
+  // A packet appended to in this run is read in its working copy (plain, as it was expanded
+  // when first met).
+  const std::string current = CurrentPacketPath(path);
+  if (current == path) {
+    if (!FileExists(path)) return false;
+    if (state.expander) {
+      switch (state.expander(path)) {
+        case ExpandResult::kExpanded:
+          state.touched.emplace_back(path);
+          break;
+        case ExpandResult::kFailed:
+          return true;
+        case ExpandResult::kNotCompressed:
+          break;
+      }
     }
   }
-  RecoverPacketOnce(path);
-  if (!FileExists(path)) return false;  // it was created by an append that did not finish
 
   PacketFile packet;
-  OpenPacketFile(path, packet);
+  OpenPacketFile(current, packet);
   const bool present = HoldsLoadedText(state, path, packet);
   ClosePacketFile(packet);
   return present;

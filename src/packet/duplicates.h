@@ -35,7 +35,8 @@ void SetPacketExpander(PacketExpander expander);
 // A missing packet, an empty one and one whose first record is not a packet header record hold
 // nothing. Expands a compressed packet first (and adds its path to TouchedFiles); a packet that
 // stays compressed because its expansion failed answers true, so that nothing is written into
-// it. Puts back a packet whose append was interrupted. Sets TopicTitle for a recognised packet.
+// it. A packet appended to in this run is read in its working copy. Sets TopicTitle for a
+// recognised packet.
 bool IsAlreadyPresent(std::string_view path);
 
 // " " + the title of the topic packet last found recognised by IsAlreadyPresent + " ".

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "packet/message_box.h"
+#include "util/files.h"
 #include "util/paths.h"
 
 namespace zemp {
@@ -100,18 +101,30 @@ int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view 
   return code;
 }
 
-int WriteFileBytes(DosFile& file, std::int64_t offset, std::string_view bytes) {
-  std::size_t done = 0;
-  int code = file.Seek(offset);
-  if (code == 0) code = file.Write(bytes.data(), Allowed(bytes.size()), done);
+int CopyPacketFile(std::string_view from, std::string_view to) {
+  int code = kDosOk;
+  std::int64_t size = 0;
+  {
+    DosFile file;
+    code = file.Open(from, DosFile::Mode::kRead);
+    if (code == kDosOk) code = file.Size(size);
+  }
+  if (code == kDosOk && Allowed(static_cast<std::size_t>(size)) < static_cast<std::size_t>(size)) {
+    code = RecordDosError(kDosDiskWriteError);
+  }
+  if (code == kDosOk) code = CopyWholeFile(from, to);
   AfterChange();
-  if (code == 0 && done < bytes.size()) code = RecordDosError(kDosDiskWriteError);
   return code;
 }
 
-int TruncateFile(DosFile& file, std::int64_t size) {
-  int code = file.Seek(size);
-  if (code == 0) code = file.Truncate();
+int ReplacePacketFile(std::string_view from, std::string_view to) {
+  int code = kDosOk;
+  {
+    DosFile file;
+    code = file.Open(from, DosFile::Mode::kRead);
+    if (code == kDosOk) code = file.Sync();
+  }
+  if (code == kDosOk) code = DosReplace(from, to);
   AfterChange();
   return code;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // File access of the packet store: one packet file opened through the open-file table in records
-// of 128 bytes (an open or create that fails shows the error box), record reads, and the writes of
-// the append with their fault points (tests make a write short or kill the process right after it).
-// The undo records of the append and the putting back of a packet work on bytes and use plain
-// files beside the table.
+// of 128 bytes (an open or create that fails shows the error box), record reads, and the file
+// changes of the append (writes, whole copies, replacing and erasing) with their fault points
+// (tests make a write short or kill the process right after a change).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,17 +42,18 @@ bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t coun
 // of the failure (101 for a short write).
 int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view bytes);
 
-// The same on bytes of a plain open file, for undo records and putting a packet back.
-int WriteFileBytes(DosFile& file, std::int64_t offset, std::string_view bytes);
-// Cuts a plain open file at size.
-int TruncateFile(DosFile& file, std::int64_t size);
+// Copies a whole packet file into a new file (CopyWholeFile): 0 or the DOS code of the failure,
+// with no partial copy left.
+int CopyPacketFile(std::string_view from, std::string_view to);
+// Writes a file's data through to the disk and puts it in place of another (DosReplace).
+int ReplacePacketFile(std::string_view from, std::string_view to);
 // Erases a file by name (0 when it is gone).
 int ErasePacketFile(std::string_view path);
 
 // Test seam for the file changes above (and the create). before_write gets the size of each write
-// in bytes and answers how many to let through (fewer makes the write fail as on a full disk; a
-// write of records lets only whole records through); after_change runs after every write, create,
-// cut and erase (a kill test ends the process there).
+// (or whole copy) in bytes and answers how many to let through (fewer makes it fail as on a full
+// disk; a write of records lets only whole records through, a copy nothing); after_change runs
+// after every write, create, copy, replace and erase (a kill test ends the process there).
 struct PacketWriteFaults {
   std::function<std::size_t(std::size_t n)> before_write;
   std::function<void()> after_change;

@@ -1,6 +1,7 @@
 #include "util/files.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/dos_fs.h"
 #include "platform/process.h"
@@ -11,6 +12,8 @@
 namespace zemp {
 
 namespace {
+
+constexpr std::size_t kCopyBlock = 32768;  // bytes read and written at a time by CopyWholeFile
 
 // The drive letter of "X:\" or "X:" (upper case expected), 0 for any other path.
 char DriveOfRoot(std::string_view path) {
@@ -147,6 +150,30 @@ std::string FindFile(std::string_view name) {
   if (AnyEntryExists(in_current)) return DosFullPath(in_current);
   if (std::string on_path = SearchPathList(name); !on_path.empty()) return on_path;
   return SearchDrive(name);
+}
+
+int CopyWholeFile(std::string_view from, std::string_view to) {
+  DosFile in;
+  if (const int code = in.Open(from, DosFile::Mode::kRead); code != 0) return code;
+  std::uint32_t stamp = 0;
+  const bool have_stamp = in.GetDateTime(stamp) == 0;
+  DosFile out;
+  if (const int code = out.Create(to); code != 0) return code;
+  std::vector<char> block(kCopyBlock);
+  int code = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if ((code = in.Read(block.data(), block.size(), got)) != 0) break;
+    if (got == 0) break;
+    std::size_t put = 0;
+    if ((code = out.Write(block.data(), got, put)) != 0) break;
+  }
+  if (code == 0 && have_stamp) code = out.SetDateTime(stamp);
+  if (code == 0) code = out.Sync();
+  const int close_code = out.Close();
+  if (code == 0) code = close_code;
+  if (code != 0) DosErase(to);
+  return code;
 }
 
 }  // namespace zemp

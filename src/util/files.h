@@ -1,7 +1,7 @@
 #pragma once
-// Drives, directories and files by DOS name: existence tests, size, erase, rename, and finding a
-// file by name (as given, in the current directory, along PATH, or anywhere on the drive). None of
-// these shows a message; failures give false, empty or 0.
+// Drives, directories and files by DOS name: existence tests, size, erase, rename, copy, and
+// finding a file by name (as given, in the current directory, along PATH, or anywhere on the
+// drive). None of these shows a message; failures give false, empty or 0.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +34,11 @@ inline constexpr int kRenameTargetExists = 99;
 // cannot be opened the result is false with code 0.
 bool RenameFile(std::string_view old_name, std::string_view new_name, int& code);
 bool RenameFile(std::string_view old_name, std::string_view new_name);
+
+// Copies the file from into a new file to (an existing to is replaced), keeping the date and time,
+// with the data written through to the disk. On failure the partial copy is erased and the DOS
+// code of the failing step is returned.
+int CopyWholeFile(std::string_view from, std::string_view to);
 
 // The value of an environment variable; empty when it is not set.
 std::string GetEnvVar(std::string_view name);

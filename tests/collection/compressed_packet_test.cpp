@@ -8,7 +8,6 @@
 #include "collection_fixture.h"
 #include "errors/open_files.h"
 #include "lzh/archive.h"
-#include "packet/append.h"
 #include "packet/packet_file.h"
 #include "packet_test_support.h"
 #include "platform/dos_fs.h"
@@ -316,49 +315,16 @@ TEST_F(CompressedPacketTest, StaleReadOnlyExpansionIsNeverTakenForThePacket) {
   EXPECT_TRUE(Read("CRT.ZMP") == packed);
 }
 
-TEST_F(CompressedPacketTest, LeftoversOfAKilledRunAreHarmless) {
+TEST_F(CompressedPacketTest, LeftoversOfKilledRunsAreErased) {
   const std::string plain = MakePacket("CRT", 30);
   Write("CRT.ZMP", plain);
   Write("CRT.___", "half a packet from an earlier run");
   Write("CRT.)0(", "half an archive");
   Write("CRT.)1(", "x");
   Write("CRT.)2(", "y");
+  Write("CRT.ZMP.NEW", plain + "an installer's working copy");
   Compress("CRT.ZMP");
   EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
-  EXPECT_EQ(State("CRT.ZMP", plain, "CRT.___"), PacketState::kCompressed);
-}
-
-TEST_F(CompressedPacketTest, AppendLeftHalfDoneByAKilledInstallerIsPutBackBeforeCompressing) {
-  const std::string plain = MakePacket("CRT", 30);
-  Write("CRT.ZMP", plain);
-  MessageHeader h;
-  h.status = ' ';
-  h.number = 1;
-  h.date = "08-24-94";
-  h.time = "12:00";
-  h.to = h.from = h.subject = "x";
-  h.topic = "CRT.ZMP";
-  h.blockCount = 2;
-  // The run is "killed" right after the message is written, before the header record is raised
-  // and the undo record erased.
-  struct Killed {};
-  int writes = 0;  // the undo record, the packet header record, then the message
-  SetPacketWriteFaults({[&](std::size_t n) {
-                          ++writes;
-                          return n;
-                        },
-                        [&] {
-                          if (writes == 3) throw Killed{};
-                        }});
-  EXPECT_THROW(AppendMessage("CRT.ZMP", h, TextBuffer{std::string(300, 'x') + "\x1a"}), Killed);
-  SetPacketWriteFaults({});
-  CloseAllFiles();
-  ASSERT_GT(Read("CRT.ZMP").size(), plain.size());
-  ASSERT_TRUE(tmp.Exists("CRT.ZMP.UNDO"));
-  recorder.messages.clear();
-
-  Compress("CRT.ZMP");
-  EXPECT_FALSE(tmp.Exists("CRT.ZMP.UNDO"));
   EXPECT_EQ(State("CRT.ZMP", plain, "CRT.___"), PacketState::kCompressed);
 }
 

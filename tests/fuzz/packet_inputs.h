@@ -8,7 +8,7 @@
 //  - the index holds valid messages of the file, in order, with lines of at most 79 characters;
 //  - a loaded text ends with its one end mark;
 //  - an append leaves a packet of whole records with a packet header record, keeps every whole
-//    record the packet had after its first, leaves no undo record behind, and a new run finds the
+//    record the packet had after its first, leaves no working copy behind, and a new run finds the
 //    message present (so a rerun adds no duplicate).
 // Runs in the current directory of a FuzzEnvironment. Returns "" or what broke.
 #include <algorithm>
@@ -53,7 +53,7 @@ class PacketInputRun {
       reports_.push_back(std::string(fatal ? "fatal: " : "") + std::string(text));
     });
     std::error_code ec;
-    for (const char* name : {"CRT.ZMP", "NEW.ZMP", "CRT.ZMP.UNDO", "NEW.ZMP.UNDO"}) {
+    for (const char* name : {"CRT.ZMP", "NEW.ZMP", "CRT.ZMP.NEW", "NEW.ZMP.NEW"}) {
       std::filesystem::remove(name, ec);
     }
     SetHostFileBytes(std::string(kWorkPacket), bytes_);
@@ -121,6 +121,7 @@ class PacketInputRun {
 
     const std::string before = HostFileBytes(topic);
     AppendMessage(topic, h, LoadedText());
+    CommitPacket(topic);
     const std::string after = HostFileBytes(topic);
     if (after.size() % kRecordSize != 0 || after.size() < 2 * kRecordSize) {
       return "the packet is not whole records after an append";
@@ -134,11 +135,11 @@ class PacketInputRun {
             0) {
       return "an append changed records the packet had";
     }
-    if (std::filesystem::exists(UndoRecordName(topic))) return "an undo record was left behind";
+    if (std::filesystem::exists(WorkingCopyName(topic))) return "a working copy was left behind";
 
     // A new run of the installer loads the message afresh and must find it.
     ResetDuplicateCheck();
-    ResetAppendState();
+    ResetWorkingCopies();
     LoadMessageText(e.record, h.blockCount);
     if (!IsAlreadyPresent(topic)) return "a new run does not find the message just appended";
     return "";

@@ -152,7 +152,7 @@ TEST_F(InstallerTest, TopicNamesOfOtherFilesAreSkippedAndTheFilesKept) {
   Snippet s{"A", "All", "Stray", "08-24-94", "10:00", "text\r\n"};
   Snippet good{"A", "All", "Good", "08-24-94", "10:00", "ok\r\n"};
   MakeInstaller(BuildDistributionPacket(
-      {{"CRT.ZMP", {good}}, {"NEWFOR.290", {s}}, {"READER.INI", {s}}, {"CRT.ZMP.UNDO", {s}}},
+      {{"CRT.ZMP", {good}}, {"NEWFOR.290", {s}}, {"READER.INI", {s}}, {"CRT.ZMP.NEW", {s}}},
       "T"));
   const auto before = CollectionFiles();
   console.SetKeyWhenEmpty(kEsc);
@@ -164,16 +164,17 @@ TEST_F(InstallerTest, TopicNamesOfOtherFilesAreSkippedAndTheFilesKept) {
   for (const char* name : {"READER.INI", "NEWFOR.290"}) {
     EXPECT_EQ(after.at(name), before.at(name)) << name;
   }
-  EXPECT_EQ(after.count("CRT.ZMP.UNDO"), 0u);
+  EXPECT_EQ(after.count("CRT.ZMP.NEW"), 0u);
 }
 
-// A collection directory so long that the paths of some packets do not fit the open-file table:
-// the packets whose paths fit get their messages, and the run ends with a clear message at the
-// first that does not (the table would have cut its name and written to another file).
+// A collection directory so long that the paths of some packets (their working copies) do not fit
+// the open-file table: the packets whose paths fit get their messages, and the run ends with a
+// clear message at the first that does not (the table would have cut its name and written to
+// another file).
 TEST_F(InstallerTest, CollectionPathTooLongForItsPacketsEndsTheRunClearly) {
   std::string rel = "ZEMP";
   while (rel.size() < 200) rel += "/" + std::string(30, 'D');
-  rel += "/" + std::string(242 - rel.size(), 'E');  // C:\...\CRT.ZMP fits, KEYBOARD.ZMP not
+  rel += "/" + std::string(238 - rel.size(), 'E');  // C:\...\CRT.ZMP.NEW fits, KEYBOARD.ZMP.NEW not
   tmp.MakeDir(rel);
   std::string dos = "C:\\" + rel;
   std::replace(dos.begin(), dos.end(), '/', '\\');

@@ -10,7 +10,6 @@
 
 #include "file_faults.h"
 #include "installer_fixture.h"
-#include "packet/append.h"
 
 namespace zemp {
 namespace {
@@ -69,44 +68,23 @@ class InstallerFaultTest : public testing::InstallerTest {
     return status;
   }
 
-  // Every topic packet is whole: as before the run, or holding the messages it held plus whole new
-  // ones, each at most once. A packet whose append was cut short may carry its undo record, which
-  // the next run uses; with it the packet must come back whole.
-  std::string CheckPacketsWhole(bool allow_undo) {
+  // Every topic packet is whole: its content (expanded, when it is compressed) is the content it
+  // had before the run, or the content the undisturbed run gave it, with all its new messages.
+  std::string CheckPacketsWhole() {
     std::string faults;
     for (const auto& [name, bytes] : pristine_) {
       if (!tmp.Exists("ZEMP/" + name)) faults += name + ": missing; ";
     }
     for (const auto& [name, bytes] : CollectionFiles()) {
       if (!name.ends_with(".ZMP")) continue;
-      std::string plain = PlainBytes(name);
-      testing::TopicContent t = testing::ReadTopic(plain);
-      if (!t.fault.empty() && allow_undo && tmp.Exists("ZEMP/" + name + ".UNDO")) {
-        StartProgramModules();
-        RecoverPacket("C:\\ZEMP\\" + name);
-        CollectionExit();
-        ++recovered_by_undo_;
-        if (!tmp.Exists("ZEMP/" + name)) {  // a packet the append was creating is gone again
-          if (pristine_.count(name) != 0) faults += name + ": lost; ";
-          continue;
-        }
-        plain = PlainBytes(name);
-        t = testing::ReadTopic(plain);
-      }
-      if (!t.fault.empty()) {
-        faults += name + ": " + t.fault + "; ";
-        continue;
-      }
+      const std::string plain = PlainBytes(name);
       const auto before = pristine_.find(name);
-      const std::string old_plain = before == pristine_.end() ? "" : PlainOf(before->second, name);
-      const testing::TopicContent old = testing::ReadTopic(old_plain);
-      const testing::TopicContent full = testing::ReadTopic(reference_.at(name));
-      // The packet is the reference's first messages: the old ones, then new ones in order.
-      if (t.messages.size() < old.messages.size() || t.messages.size() > full.messages.size() ||
-          plain.size() > reference_.at(name).size() ||
-          std::string_view(reference_.at(name)).substr(kRecordSize, plain.size() - kRecordSize) !=
-              std::string_view(plain).substr(kRecordSize)) {
-        faults += name + ": not a whole prefix of the update; ";
+      if (before != pristine_.end() && plain == PlainOf(before->second, name)) {
+        ++as_before_;
+      } else if (plain == reference_.at(name)) {
+        ++complete_;
+      } else {
+        faults += name + ": neither as before nor complete; ";
       }
     }
     return faults;
@@ -139,13 +117,16 @@ class InstallerFaultTest : public testing::InstallerTest {
     for (const auto& [name, plain] : reference_) {
       if (PlainBytes(name) != plain) faults += name + " differs after the rerun; ";
     }
+    for (const auto& [name, bytes] : CollectionFiles()) {
+      if (name.ends_with(".NEW")) faults += name + " left behind; ";
+    }
     return faults;
   }
 
   std::map<std::string, std::string> pristine_, reference_;
   long reference_changes_ = 0;
   std::int64_t reference_bytes_ = 0;
-  int recovered_by_undo_ = 0;
+  int as_before_ = 0, complete_ = 0;  // packets found so by CheckPacketsWhole
 };
 
 TEST_F(InstallerFaultTest, KillAtEveryFileChangeLeavesPacketsWholeAndARerunCompletes) {
@@ -156,15 +137,16 @@ TEST_F(InstallerFaultTest, KillAtEveryFileChangeLeavesPacketsWholeAndARerunCompl
     const int status = RunInChild({k, -1});
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "change " << k << " status " << status;
     ++killed;
-    const std::string whole = CheckPacketsWhole(true);
+    const std::string whole = CheckPacketsWhole();
     ASSERT_EQ(whole, "") << "after a kill at change " << k << " of " << reference_changes_;
     const std::string rerun = CheckRerunCompletes();
     ASSERT_EQ(rerun, "") << "rerun after a kill at change " << k;
   }
   RecordProperty("kill_points", killed);
-  RecordProperty("recovered_by_undo_record", recovered_by_undo_);
-  std::printf("killed at %d file changes; %d packets were put back by their undo record\n", killed,
-              recovered_by_undo_);
+  RecordProperty("packets_as_before", as_before_);
+  RecordProperty("packets_complete", complete_);
+  std::printf("killed at %d file changes; packets afterwards: %d as before, %d complete\n", killed,
+              as_before_, complete_);
 }
 
 TEST_F(InstallerFaultTest, FullDiskLeavesPacketsWholeAndARerunCompletes) {
@@ -177,7 +159,7 @@ TEST_F(InstallerFaultTest, FullDiskLeavesPacketsWholeAndARerunCompletes) {
     const int status = RunInChild({0, free_bytes});
     ASSERT_TRUE(WIFEXITED(status)) << "free " << free_bytes << " status " << status;
     if (!IsComplete()) ++cut_short;
-    const std::string whole = CheckPacketsWhole(false);
+    const std::string whole = CheckPacketsWhole();
     ASSERT_EQ(whole, "") << "after a full disk with " << free_bytes << " bytes free";
     const std::string rerun = CheckRerunCompletes();
     ASSERT_EQ(rerun, "") << "rerun after a full disk with " << free_bytes << " bytes free";

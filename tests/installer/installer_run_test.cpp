@@ -149,7 +149,7 @@ TEST_P(CompressAnswerTest, OnlyYesOrEnterCompressesTheExpandedPackets) {
     EXPECT_FALSE(LooksCompressed(Collection(plain))) << plain;
   for (const auto& [name, bytes] : CollectionFiles()) {
     EXPECT_EQ(name.find("___"), std::string::npos) << name;
-    EXPECT_EQ(name.find(".UNDO"), std::string::npos) << name;
+    EXPECT_EQ(name.find(".NEW"), std::string::npos) << name;
   }
 }
 

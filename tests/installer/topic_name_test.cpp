@@ -19,7 +19,7 @@ TEST(SafeTopicNameTest, PlainNamesPassAndEscapesAreRefused) {
       {"A", ""},  // not a packet file: no extension, or another one
       {"READER.INI", ""},
       {"NEWFOR.290", ""},
-      {"CRT.ZMP.UNDO", ""},
+      {"CRT.ZMP.NEW", ""},
       {"CRT.ZM", ""},
       {"", ""},
       {"            ", ""},

@@ -38,11 +38,16 @@ class AppendTest : public testing::PacketTest {
     dir_.WriteFile("ZEMP9408.DDD", PacketBytes("UPDATE", messages));
     BuildMessageIndex("ZEMP9408.DDD");
   }
-  // Loads the work packet's message at record r and appends it to path.
-  void Append(std::int32_t r, const std::string& path) {
+  // Loads the work packet's message at record r and appends it to path's working copy.
+  void AppendOnly(std::int32_t r, const std::string& path) {
     const MessageHeader h = ReadMessageHeader(r);
     LoadMessageText(r, h.blockCount);
     AppendMessage(path, h, LoadedText());
+  }
+  // The same, then the working copy is put in place of the packet.
+  void Append(std::int32_t r, const std::string& path) {
+    AppendOnly(r, path);
+    CommitPacket(path);
   }
   // The record the work packet's message at 2 should get as number n in CRT.ZMP.
   std::string ExpectedRecord(const std::string& number, const std::string& blocks,
@@ -64,7 +69,7 @@ TEST_F(AppendTest, NewPacketIsCreatedWithEmptyTitle) {
                                ExpectedRecord("1", "2", check) + StoredBlocks(stored);
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), expected);
   EXPECT_EQ(CurrentTextCheckValue(), check);
-  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
   EXPECT_TRUE(reports_.empty());
 }
 
@@ -168,22 +173,36 @@ TEST_F(AppendTest, ReadTopicHeaderDefaults) {
   }
 }
 
-// A name of the collection that is a directory, not a packet: the create fails in the error box,
-// and neither the directory nor anything beside it is touched.
+// A packet that may not be written fails in the error box before anything is copied or written.
 class AppendErrorBoxTest : public testing::PacketErrorBoxTest {};
 
-TEST_F(AppendErrorBoxTest, TopicPacketNameThatIsADirectoryEndsInTheErrorBox) {
+TEST_F(AppendErrorBoxTest, ReadOnlyTopicPacketEndsInTheErrorBoxUntouched) {
+  const std::string existing = PacketBytes("Crt", {TestMessage{.stored = std::string("a") + kEnd}});
+  dir_.WriteFile("CRT.ZMP", existing);
+  ASSERT_EQ(DosSetAttributes("CRT.ZMP", kAttrReadOnly), 0);
   dir_.WriteFile("ZEMP9408.DDD",
                  PacketBytes("UPDATE", {TestMessage{.stored = std::string("x") + kEnd}}));
   BuildMessageIndex("ZEMP9408.DDD");
   LoadMessageText(2, 2);
-  dir_.WriteFile("CRT.ZMP/INSIDE.TXT", "kept");
-  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
   const std::string screen =
       ErrorBoxOf([] { AppendMessage("CRT.ZMP", ReadMessageHeader(2), LoadedText()); });
-  EXPECT_NE(screen.find("RewriteUntypedfile - CRT.ZMP"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("OpenUntypefile - CRT.ZMP"), std::string::npos) << screen;
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), existing);
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
+  DosSetAttributes("CRT.ZMP", 0);
+}
+
+// A name of the collection that is a directory, not a packet: reported, and neither the directory
+// nor anything beside it is touched.
+TEST_F(AppendTest, TopicPacketNameThatIsADirectoryIsReportedAndLeftAlone) {
+  Work({TestMessage{.stored = std::string("x") + kEnd}});
+  dir_.WriteFile("CRT.ZMP/INSIDE.TXT", "kept");
+  LoadMessageText(2, 2);
+  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_EQ(FatalTextOf([&] { Append(2, "CRT.ZMP"); }),
+            "ERROR : Writing CRT.ZMP : DOS Error 5. File Unchanged");
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP/INSIDE.TXT"), "kept");
-  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
 }
 
 TEST_F(AppendTest, PathTooLongForTheOpenFileTableEndsTheRunAndWritesNothing) {
@@ -212,11 +231,13 @@ const std::string kExisting =
 
 class AppendFaultTest : public AppendTest {
  public:
-  // The appends of the scenario: work message 1 to CRT.ZMP, 2 to NEW.ZMP, 1 to NEW.ZMP.
+  // The appends of the scenario, as a run makes them: work message 1 to CRT.ZMP, 2 to NEW.ZMP,
+  // 1 to NEW.ZMP, then every packet committed.
   void Scenario() {
-    Append(2, "CRT.ZMP");
-    Append(5, "NEW.ZMP");
-    Append(2, "NEW.ZMP");
+    AppendOnly(2, "CRT.ZMP");
+    AppendOnly(5, "NEW.ZMP");
+    AppendOnly(2, "NEW.ZMP");
+    CommitAllPackets();
   }
 
  protected:
@@ -234,7 +255,52 @@ class AppendFaultTest : public AppendTest {
   }
 };
 
+TEST_F(AppendFaultTest, AppendsReachThePacketOnlyWhenItIsCommitted) {
+  Reset();
+  AppendOnly(2, "CRT.ZMP");
+  AppendOnly(5, "NEW.ZMP");
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), kExisting);
+  EXPECT_FALSE(dir_.Exists("NEW.ZMP"));
+  // The run itself sees what it appended.
+  LoadMessageText(2, ReadMessageHeader(2).blockCount);
+  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+  LoadMessageText(5, ReadMessageHeader(5).blockCount);
+  EXPECT_TRUE(IsAlreadyPresent("NEW.ZMP"));
+  const std::string crt_copy = dir_.ReadFile("CRT.ZMP.NEW");
+  const std::string new_copy = dir_.ReadFile("NEW.ZMP.NEW");
+
+  CommitPacket("CRT.ZMP");
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), crt_copy);
+  EXPECT_FALSE(dir_.Exists("NEW.ZMP"));
+  CommitAllPackets();
+  EXPECT_EQ(dir_.ReadFile("NEW.ZMP"), new_copy);
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
+  EXPECT_FALSE(dir_.Exists("NEW.ZMP.NEW"));
+  EXPECT_TRUE(reports_.empty());
+}
+
+// A run that ends early (an error box, a damaged update) commits what it appended; an append
+// stopped part-way is dropped first.
+TEST_F(AppendFaultTest, AppendStoppedPartWayIsDroppedAndTheWholeOnesKept) {
+  Reset();
+  AppendOnly(2, "CRT.ZMP");
+  const std::string crt_copy = dir_.ReadFile("CRT.ZMP.NEW");
+  int changes = 0;
+  // NEW.ZMP: leftover erased, copy created, its header record written, then the stop.
+  SetPacketWriteFaults({{}, [&] {
+                          if (++changes == 3) throw ProgramExit{99};
+                        }});
+  EXPECT_THROW(AppendOnly(5, "NEW.ZMP"), ProgramExit);
+  SetPacketWriteFaults({});
+  EXPECT_FALSE(dir_.Exists("NEW.ZMP.NEW"));
+  CommitAllPackets();
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), crt_copy);
+  EXPECT_FALSE(dir_.Exists("NEW.ZMP"));
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
+}
+
 TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
+  // Each packet gets two appends; a failure in either drops both, the packet stays as before.
   for (const std::string& path : {std::string("CRT.ZMP"), std::string("NEW.ZMP")}) {
     Reset();
     const std::optional<std::string> before = Content(path);
@@ -244,9 +310,12 @@ TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
                             return n;
                           },
                           {}});
-    Append(2, path);
+    AppendOnly(2, path);
+    AppendOnly(5, path);
+    DiscardWorkingCopy(path);
     SetPacketWriteFaults({});
-    ASSERT_EQ(writes, 4);  // undo record, header, message, header
+    // The copy of an existing packet, then header, message, header for each append.
+    ASSERT_EQ(writes, (before ? 1 : 0) + 6);
     for (int k = 1; k <= writes; ++k) {
       for (bool nothing_written : {false, true}) {
         SCOPED_TRACE(path + " write " + std::to_string(k) + (nothing_written ? " none" : " half"));
@@ -254,54 +323,43 @@ TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
         int seen = 0;
         SetPacketWriteFaults(
             {[&](std::size_t n) { return ++seen == k ? (nothing_written ? 0 : n / 2) : n; }, {}});
-        const std::string text = FatalTextOf([&] { Append(2, path); });
+        const std::string text = FatalTextOf([&] {
+          AppendOnly(2, path);
+          AppendOnly(5, path);
+          CommitPacket(path);
+        });
         SetPacketWriteFaults({});
         EXPECT_EQ(text, "ERROR : Writing " + path + " : Disk Full. File Unchanged");
         EXPECT_EQ(Content(path), before);
-        EXPECT_FALSE(dir_.Exists(path + ".UNDO"));
+        EXPECT_FALSE(dir_.Exists(path + ".NEW"));
         reports_.clear();
       }
     }
   }
 }
 
-TEST_F(AppendFaultTest, FailedRollBackIsFinishedAtTheNextOpen) {
+TEST_F(AppendFaultTest, CommitThatFailsLeavesThePacketAsItWas) {
   Reset();
-  int seen = 0;
-  SetPacketWriteFaults({[&](std::size_t n) { return ++seen >= 3 ? 0 : n; }, {}});
-  EXPECT_EQ(FatalTextOf([&] { Append(2, "CRT.ZMP"); }),
-            "ERROR : Writing CRT.ZMP : Disk Full. File Restored At Next Run");
-  SetPacketWriteFaults({});
-  EXPECT_TRUE(dir_.Exists("CRT.ZMP.UNDO"));
-  EXPECT_TRUE(RecoverPacket("CRT.ZMP"));
+  AppendOnly(2, "CRT.ZMP");
+  ASSERT_EQ(DosSetAttributes("CRT.ZMP", kAttrReadOnly), 0);  // the rename over it is refused
+  EXPECT_EQ(FatalTextOf([&] { CommitPacket("CRT.ZMP"); }),
+            "ERROR : Writing CRT.ZMP : DOS Error 5. File Unchanged");
+  DosSetAttributes("CRT.ZMP", 0);
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), kExisting);
-  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
 }
 
-TEST_F(AppendFaultTest, UndoRecordThatDoesNotFitIsDroppedWithoutTouchingThePacket) {
+TEST_F(AppendFaultTest, WorkingCopyLeftByAKilledRunIsErasedWhenThePacketIsMet) {
   Reset();
-  SetPacketWriteFaults({{}, [&] {
-                          if (dir_.Exists("CRT.ZMP.UNDO") &&
-                              dir_.ReadFile("CRT.ZMP").size() > kExisting.size())
-                            throw ProgramExit{99};  // stop right after the message is written
-                        }});
-  EXPECT_THROW(Append(2, "CRT.ZMP"), ProgramExit);
-  SetPacketWriteFaults({});
-  ASSERT_TRUE(dir_.Exists("CRT.ZMP.UNDO"));
-  const std::string undo = dir_.ReadFile("CRT.ZMP.UNDO");
-
-  // The packet replaced by something else (say, compressed) since: left alone.
-  dir_.WriteFile("CRT.ZMP", "-lh1- something else entirely" + std::string(500, 'z'));
-  EXPECT_FALSE(RecoverPacket("CRT.ZMP"));
-  EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), "-lh1- something else entirely" + std::string(500, 'z'));
-  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
-
-  // An undo record cut short (killed while writing it): dropped, packet untouched.
-  dir_.WriteFile("CRT.ZMP", kExisting);
-  dir_.WriteFile("CRT.ZMP.UNDO", undo.substr(0, undo.size() - 1));
-  EXPECT_FALSE(RecoverPacket("CRT.ZMP"));
+  dir_.WriteFile("CRT.ZMP.NEW", kExisting + std::string(128, 'x'));
+  dir_.WriteFile("NEW.ZMP.NEW", std::string(100, 'y'));
+  LoadMessageText(2, ReadMessageHeader(2).blockCount);
+  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_FALSE(IsAlreadyPresent("NEW.ZMP"));
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
+  EXPECT_FALSE(dir_.Exists("NEW.ZMP.NEW"));
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), kExisting);
-  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+  EXPECT_FALSE(dir_.Exists("NEW.ZMP"));
 }
 
 // Runs the scenario in a child process killed right after its k-th file change (when half_write,
@@ -331,16 +389,14 @@ bool RunKilledAt(AppendFaultTest* test, int k, bool half_write) {
   return true;
 }
 
-TEST_F(AppendFaultTest, KillAtAnyChangeLeavesEveryPacketWholeAfterRecovery) {
-  // Every state each packet may be in: before and after each of its appends.
+TEST_F(AppendFaultTest, KillAtAnyChangeLeavesEveryPacketAsBeforeOrComplete) {
+  // The only states each packet may be in: before the run, and after all its appends.
   Reset();
-  std::vector<std::optional<std::string>> crt{Content("CRT.ZMP")}, fresh{Content("NEW.ZMP")};
-  Append(2, "CRT.ZMP");
-  crt.push_back(Content("CRT.ZMP"));
-  Append(5, "NEW.ZMP");
-  fresh.push_back(Content("NEW.ZMP"));
-  Append(2, "NEW.ZMP");
-  fresh.push_back(Content("NEW.ZMP"));
+  const std::optional<std::string> crt_before = Content("CRT.ZMP");
+  Scenario();
+  const std::vector<std::optional<std::string>> crt{crt_before, Content("CRT.ZMP")},
+      fresh{std::nullopt, Content("NEW.ZMP")};
+  ResetWorkingCopies();
 
   int kills = 0;
   for (bool half_write : {false, true}) {
@@ -348,18 +404,21 @@ TEST_F(AppendFaultTest, KillAtAnyChangeLeavesEveryPacketWholeAfterRecovery) {
       SCOPED_TRACE("change " + std::to_string(k) + (half_write ? " (half write)" : ""));
       Reset();
       const bool killed = RunKilledAt(this, k, half_write);
-      // The next run opens each packet: an interrupted append is put back.
-      RecoverPacket("CRT.ZMP");
-      RecoverPacket("NEW.ZMP");
+      // Straight after the kill, before any other run: each packet whole.
       EXPECT_NE(std::find(crt.begin(), crt.end(), Content("CRT.ZMP")), crt.end());
       EXPECT_NE(std::find(fresh.begin(), fresh.end(), Content("NEW.ZMP")), fresh.end());
-      EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
-      EXPECT_FALSE(dir_.Exists("NEW.ZMP.UNDO"));
+      // The next run meets each packet and takes away the copies left behind.
+      ResetWorkingCopies();
+      RemoveLeftoverCopyOnce("CRT.ZMP");
+      RemoveLeftoverCopyOnce("NEW.ZMP");
+      EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
+      EXPECT_FALSE(dir_.Exists("NEW.ZMP.NEW"));
       if (!killed) break;
       ++kills;
     }
   }
-  EXPECT_GE(kills, 2 * 14);  // every change of the three appends was a kill point
+  // Copy/create, 3 x (header, message, header), two renames; cut writes add none.
+  EXPECT_GE(kills, 2 * 13);
 }
 
 }  // namespace

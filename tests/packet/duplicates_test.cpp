@@ -48,12 +48,13 @@ class DuplicateTest : public testing::PacketTest {
         ++appended;
       }
     }
+    CommitAllPackets();
     return appended;
   }
   // What a new run of the installer starts with (the message box handler stays).
   void NewRun() {
     ResetDuplicateCheck();
-    ResetAppendState();
+    ResetWorkingCopies();
   }
   // Loads the work packet's n-th message (in index order).
   void Load(std::size_t n) {
@@ -199,6 +200,7 @@ TEST_F(DuplicateTest, TopicTitleAndUnrecognisedPackets) {
   EXPECT_TRUE(reports_.empty());
   // An empty packet then gets a header and the message as number 1.
   AppendMessage("EMPTY.ZMP", ReadMessageHeader(CurrentMessageIndex()[0].record), LoadedText());
+  CommitPacket("EMPTY.ZMP");
   EXPECT_EQ(dir_.ReadFile("EMPTY.ZMP").substr(0, 128),
             RecordBytes(FormatPacketHeader(1, "UNTITLED")));
   EXPECT_TRUE(IsAlreadyPresent("EMPTY.ZMP"));
@@ -251,14 +253,14 @@ TEST_F(DuplicateTest, TouchedFilesHasNoLimit) {
   EXPECT_EQ(TouchedFiles()[69], "T69.ZMP");
 }
 
-TEST_F(DuplicateTest, InterruptedAppendIsPutBackBeforeTheTest) {
+TEST_F(DuplicateTest, AppendOfAKilledRunIsNotSeenByTheNextRun) {
   const std::string before = PacketBytes("Crt", {TestMessage{.stored = std::string("a") + kEnd}});
   dir_.WriteFile("CRT.ZMP", before);
   Work({TestMessage{.stored = std::string("new") + kEnd}});
   Load(0);
   SetPacketWriteFaults({{}, [&] {
-                          if (dir_.Exists("CRT.ZMP.UNDO") &&
-                              dir_.ReadFile("CRT.ZMP").size() > before.size())
+                          if (dir_.Exists("CRT.ZMP.NEW") &&
+                              dir_.ReadFile("CRT.ZMP.NEW").size() > before.size())
                             throw ProgramExit{99};  // "killed" after the message was written
                         }});
   EXPECT_THROW(AppendMessage("CRT.ZMP", ReadMessageHeader(2), LoadedText()), ProgramExit);
@@ -266,7 +268,7 @@ TEST_F(DuplicateTest, InterruptedAppendIsPutBackBeforeTheTest) {
   NewRun();
   EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), before);
-  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
 }
 
 // The duplicate test done the slow way: read every record of the packet as a header, compare every
@@ -326,6 +328,7 @@ TEST_F(DuplicateTest, KeptHeadersGiveTheSameAnswersAsRescanning) {
       ++present;
     } else {
       AppendMessage("CRT.ZMP", h, LoadedText());
+      CommitPacket("CRT.ZMP");
       ++appended;
     }
   }
@@ -382,7 +385,7 @@ TEST_P(DamagedTopicPacket, GetsTheUpdateOnceAndKeepsItsRecords) {
     EXPECT_TRUE(after.substr(kRecordSize, whole - kRecordSize) ==
                 before.substr(kRecordSize, whole - kRecordSize));
   }
-  EXPECT_FALSE(dir_.Exists("CRT.ZMP.UNDO"));
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
 
   for (int run = 2; run <= 3; ++run) {
     SCOPED_TRACE(run);
