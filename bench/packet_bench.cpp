@@ -150,22 +150,27 @@ Setup& SetupFor(int scale) {
 // The duplicate test as a walk over the whole packet for every message (check value and text).
 bool PresentByRescan(const std::string& path) {
   PacketFile packet;
-  OpenPacketFile(path, packet);
-  if (packet.records < 1 || !HasMakerWord(ReadPacketRecord(packet, 1))) return false;
-  const std::string& text = LoadedText().bytes;
-  const std::uint32_t stored = StoredTextCheckValue(text);
-  for (std::int32_t r = 2; r <= packet.records;) {
-    const MessageHeader h = ReadMessageHeader(packet, r, nullptr, true);
-    if (IsValidMessage(h) && (h.checkValue == CurrentTextCheckValue() || h.checkValue == stored)) {
-      std::string blocks;
-      if (ReadPacketRecords(packet, r + 1, h.blockCount - 1, blocks) &&
-          DecodeText(blocks) == text) {
-        return true;
+  OpenPacketFile(CurrentPacketPath(path), packet);
+  const bool present = [&] {
+    if (packet.records < 1 || !HasMakerWord(ReadPacketRecord(packet, 1))) return false;
+    const std::string& text = LoadedText().bytes;
+    const std::uint32_t stored = StoredTextCheckValue(text);
+    for (std::int32_t r = 2; r <= packet.records;) {
+      const MessageHeader h = ReadMessageHeader(packet, r, nullptr, true);
+      if (IsValidMessage(h) &&
+          (h.checkValue == CurrentTextCheckValue() || h.checkValue == stored)) {
+        std::string blocks;
+        if (ReadPacketRecords(packet, r + 1, h.blockCount - 1, blocks) &&
+            DecodeText(blocks) == text) {
+          return true;
+        }
       }
+      r += std::max<std::int32_t>(1, h.blockCount);
     }
-    r += std::max<std::int32_t>(1, h.blockCount);
-  }
-  return false;
+    return false;
+  }();
+  ClosePacketFile(packet);
+  return present;
 }
 
 template <bool kRescan>
