@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -92,6 +93,12 @@ class CollectionFixture : public ::testing::Test {
     }
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // Every file of a directory of the temporary tree with its bytes.
+  std::map<std::string, std::string> Files(const std::string& rel) const {
+    std::map<std::string, std::string> files;
+    for (const std::string& n : Names(rel)) files[n] = Read(rel + "/" + n);
+    return files;
   }
 
   TempDir tmp;

@@ -44,13 +44,7 @@ class PacketFaultTest : public CollectionFixture {
     return out;
   }
   PacketState State(const std::string& dir_rel, const std::string& name, const std::string& plain) {
-    Write("PLAIN.REF", plain);
-    const std::string dos_dir = dir_rel.empty() ? "C:\\" : "C:\\" + dir_rel + "\\";
-    const std::string host = dir_rel.empty() ? tmp.Host(name) : tmp.Host(dir_rel + "/" + name);
-    const PacketState s = testing::StateOf(host, plain, dos_dir + name, "C:\\PLAIN.REF",
-                                           name.substr(0, name.find('.')) + ".___");
-    std::filesystem::remove(tmp.Host("PLAIN.REF"));
-    return s;
+    return testing::StateIn(tmp, dir_rel.empty() ? name : dir_rel + "/" + name, plain);
   }
   // Runs CompressPacket(name) in a child process; the child's exit status (0: no message shown).
   template <typename Prepare>

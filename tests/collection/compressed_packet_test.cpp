@@ -35,13 +35,6 @@ class CompressedPacketTest : public CollectionFixture {
     CompressPacket(name, window);
     EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.front();
   }
-  PacketState State(const std::string& rel, const std::string& plain, const std::string& member) {
-    Write("PLAIN.REF", plain);
-    const PacketState s = testing::StateOf(tmp.Host(rel), plain, "C:\\" + rel, "C:\\PLAIN.REF",
-                                           member);
-    std::filesystem::remove(tmp.Host("PLAIN.REF"));
-    return s;
-  }
   // Builds an archive packet whose member is the file member_file holding plain, followed by the
   // header record copy.
   void MakeOddArchive(const std::string& packet, const std::string& member_file,
@@ -325,7 +318,7 @@ TEST_F(CompressedPacketTest, LeftoversOfKilledRunsAreErased) {
   Write("CRT.ZMP.NEW", plain + "an installer's working copy");
   Compress("CRT.ZMP");
   EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
-  EXPECT_EQ(State("CRT.ZMP", plain, "CRT.___"), PacketState::kCompressed);
+  EXPECT_EQ(testing::StateIn(tmp, "CRT.ZMP", plain), PacketState::kCompressed);
 }
 
 TEST_F(CompressedPacketTest, PacketShorterThanOneRecordIsReportedAndKept) {

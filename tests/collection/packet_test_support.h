@@ -3,6 +3,7 @@
 // the lhasa command as an outside judge of our archives, and a look at a packet file's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -114,6 +115,23 @@ inline PacketState StateOf(const std::string& host_path, const std::string& plai
   return CheckCompressedPacket(dos_name, plain_dos_name, member, header) == 0
              ? PacketState::kCompressed
              : PacketState::kDamaged;
+}
+
+// The state of the packet at rel in the temporary tree ("/" between names) against its plain
+// bytes, which are put in a reference file at the root for the comparison. A compressed form must
+// carry member, by default the packet's name with extension "___".
+inline PacketState StateIn(const TempDir& tmp, const std::string& rel, const std::string& plain,
+                           std::string member = {}) {
+  std::string dos = "C:\\" + rel;
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  if (member.empty()) {
+    member = rel.substr(rel.find_last_of('/') + 1);
+    member = member.substr(0, member.find('.')) + ".___";
+  }
+  tmp.WriteFile("PLAIN.REF", plain);
+  const PacketState s = StateOf(tmp.Host(rel), plain, dos, "C:\\PLAIN.REF", member);
+  std::filesystem::remove(tmp.Host("PLAIN.REF"));
+  return s;
 }
 
 }  // namespace zemp::testing

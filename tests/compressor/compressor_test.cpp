@@ -61,18 +61,7 @@ class CompressorTest : public testing::CollectionFixture {
     SetClock(nullptr);
     CollectionFixture::TearDown();
   }
-  std::map<std::string, std::string> Files() {
-    std::map<std::string, std::string> files;
-    for (const std::string& n : Names("ZEMP")) files[n] = Read("ZEMP/" + n);
-    return files;
-  }
-  PacketState CrtState() {
-    Write("PLAIN.REF", crt);
-    const PacketState s = testing::StateOf(tmp.Host("ZEMP/CRT.ZMP"), crt, "C:\\ZEMP\\CRT.ZMP",
-                                           "C:\\PLAIN.REF", "CRT.___");
-    std::filesystem::remove(tmp.Host("PLAIN.REF"));
-    return s;
-  }
+  PacketState CrtState() { return testing::StateIn(tmp, "ZEMP/CRT.ZMP", crt); }
 
   WatchingClock clock_;
   std::string crt, dos, grep, dos_packed;
@@ -128,31 +117,31 @@ TEST_F(CompressorTest, SecondRunChangesNothing) {
   console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   ASSERT_EQ(RunCompressor(), 0);
-  const auto after_first = Files();
+  const auto after_first = Files("ZEMP");
   console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   ASSERT_EQ(RunCompressor(), 0);
-  EXPECT_TRUE(Files() == after_first);
+  EXPECT_TRUE(Files("ZEMP") == after_first);
 }
 
 TEST_F(CompressorTest, EscapeInTheDialogChangesNothing) {
-  const auto before = Files();
+  const auto before = Files("ZEMP");
   console.PushPause();
   console.PushKey(kEscape);
   EXPECT_EQ(RunCompressor(), 0);
-  EXPECT_TRUE(Files() == before);
+  EXPECT_TRUE(Files("ZEMP") == before);
   EXPECT_EQ(Compressor().item_counter, 0);
 }
 
 TEST_F(CompressorTest, PathThatIsNoDirectoryChangesNothing) {
-  const auto before = Files();
+  const auto before = Files("ZEMP");
   console.PushPause();
   console.PushText("C:\\NOWHERE");
   console.PushPause();  // keys typed once the program runs
   console.PushKey(kEnter);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(Compressor().collection_dir, "C:\\NOWHERE");
-  EXPECT_TRUE(Files() == before);
+  EXPECT_TRUE(Files("ZEMP") == before);
 }
 
 TEST_F(CompressorTest, EscapeBetweenFilesLeavesTheRestAsItWas) {

@@ -2,13 +2,10 @@
 // each, every topic packet must be whole (as before, or with whole new messages), and a second,
 // undisturbed run must complete the update with no message twice.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <set>
-
-#include "file_faults.h"
+#include "../support/file_faults.h"
+#include "../support/kill_trials.h"
+#include "../support/scripted_run.h"
 #include "installer_fixture.h"
 
 namespace zemp {
@@ -39,14 +36,7 @@ class InstallerFaultTest : public testing::InstallerTest {
 
   // A run that installs and compresses: Enter in the dialog, "y" to the question, then Esc for
   // the closing note and any message box (given only when asked, so the compress pass runs on).
-  int RunFull() {
-    console.SetKeyWhenEmpty(kEsc);
-    TypeAll({kEnter, kY});
-    const int code = Run();
-    console.SetKeyWhenEmpty(std::nullopt);
-    while (console.KeysLeft() > 0) console.ReadKey();
-    return code;
-  }
+  int RunFull() { return testing::RunTyping(console, {kEnter, kY}, kEsc, [this] { return Run(); }); }
 
   void RestorePristine() {
     std::filesystem::remove_all(tmp.Host("ZEMP"));
@@ -54,18 +44,12 @@ class InstallerFaultTest : public testing::InstallerTest {
     for (const auto& [name, bytes] : pristine_) tmp.WriteFile("ZEMP/" + name, bytes);
   }
 
-  // Runs the installer in a child process with the faults armed; gives its wait status.
-  int RunInChild(const testing::FileFaults& faults) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      alarm(120);  // a hung child fails the test instead of holding it
+  // Runs the installer in a child process with the faults armed.
+  testing::ChildEnd RunWithFaults(const testing::FileFaults& faults) {
+    return testing::RunInChild([&] {
       testing::ArmFileFaults(faults);
       RunFull();
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+    });
   }
 
   // Every topic packet is whole: its content (expanded, when it is compressed) is the content it
@@ -134,8 +118,8 @@ TEST_F(InstallerFaultTest, KillAtEveryFileChangeLeavesPacketsWholeAndARerunCompl
   int killed = 0;
   for (long k = 1; k <= reference_changes_; ++k) {
     RestorePristine();
-    const int status = RunInChild({k, -1});
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "change " << k << " status " << status;
+    const testing::ChildEnd end = RunWithFaults({k, -1});
+    ASSERT_TRUE(end.Killed()) << "change " << k << " status " << end.status;
     ++killed;
     const std::string whole = CheckPacketsWhole();
     ASSERT_EQ(whole, "") << "after a kill at change " << k << " of " << reference_changes_;
@@ -156,8 +140,8 @@ TEST_F(InstallerFaultTest, FullDiskLeavesPacketsWholeAndARerunCompletes) {
   int cut_short = 0;
   for (std::int64_t free_bytes : budgets) {
     RestorePristine();
-    const int status = RunInChild({0, free_bytes});
-    ASSERT_TRUE(WIFEXITED(status)) << "free " << free_bytes << " status " << status;
+    const testing::ChildEnd end = RunWithFaults({0, free_bytes});
+    ASSERT_TRUE(end.Finished()) << "free " << free_bytes << " status " << end.status;
     if (!IsComplete()) ++cut_short;
     const std::string whole = CheckPacketsWhole();
     ASSERT_EQ(whole, "") << "after a full disk with " << free_bytes << " bytes free";
