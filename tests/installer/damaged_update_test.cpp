@@ -3,6 +3,7 @@
 // collection keeps every message it held, every packet stays whole, and a second run adds nothing
 // twice.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <set>
@@ -192,6 +193,28 @@ TEST_F(InstallerTest, CollectionPathTooLongForItsPacketsEndsTheRunClearly) {
   }
   EXPECT_EQ(names, (std::set<std::string>{"CRT.ZMP", "DOS.ZMP"}));
   EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
+}
+
+// A named pipe under a topic packet's name cannot be read: the run ends with the message for a
+// packet that cannot be opened, at once, and nothing waits on the pipe.
+TEST_F(InstallerTest, TopicPacketThatIsANamedPipeEndsTheRunAtOnce) {
+  MakeDemo();
+  MakeInstaller(SampleUpdate());
+  std::filesystem::remove(tmp.Host("ZEMP/CRT.ZMP"));
+  ASSERT_EQ(mkfifo(tmp.Host("ZEMP/CRT.ZMP").c_str(), 0666), 0);
+  const std::string dos = Collection("DOS.ZMP");
+  std::string screen;
+  Type(kEnter);
+  AtNextKey([&] { screen = console.GlyphPlane(); });
+  console.SetKeyWhenEmpty(kEsc);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(screen.find("Error Extracting ZEMP pack"), std::string::npos) << screen;
+  struct stat st;
+  ASSERT_EQ(stat(tmp.Host("ZEMP/CRT.ZMP").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Collection("DOS.ZMP"), dos);
+  EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
+  EXPECT_FALSE(tmp.Exists("ZEMP/CRT.ZMP.NEW"));
 }
 
 }  // namespace
