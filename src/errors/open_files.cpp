@@ -22,9 +22,8 @@ bool heap_short = false;
 // An untyped file without a record size reads and writes records of 128 bytes.
 constexpr std::uint16_t kDefaultRecordSize = 128;
 
-std::string CutName(std::string_view name) {
-  return std::string(name.substr(0, kMaxOpenFileName));
-}
+// A name longer than the table keeps is never opened: cut, it would name another file.
+bool NameTooLong(std::string_view name) { return name.size() > kMaxOpenFileName; }
 
 void Stamp(OpenFileEntry& entry) { entry.use_stamp = ++stamp_counter; }
 
@@ -189,14 +188,15 @@ int UntypedFile::SetDateTime(std::uint32_t packed) {
 // --- The table
 
 void OpenUntypefile(std::string_view name_in, UntypedFile& file, std::uint16_t record_size) {
-  const std::string name = CutName(name_in);
+  const std::string name(name_in);
   std::shared_ptr<OpenFileEntry> entry;
   if (auto it = FindEntry(name); it != entries.end()) {
     entry = *it;
   } else {
     entry = GetEntry();
-    OpenChecked(*entry, "OpenUntypefile - ", name,
-                [&name](DosFile& f) { return f.Open(name, open_mode); });
+    OpenChecked(*entry, "OpenUntypefile - ", name, [&name](DosFile& f) {
+      return NameTooLong(name) ? RecordDosError(kDosPathNotFound) : f.Open(name, open_mode);
+    });
     Link(entry, name, record_size);
   }
   Stamp(*entry);
@@ -204,18 +204,19 @@ void OpenUntypefile(std::string_view name_in, UntypedFile& file, std::uint16_t r
 }
 
 void RewriteUntypedfile(std::string_view name_in, UntypedFile& file, std::uint16_t record_size) {
-  const std::string name = CutName(name_in);
+  const std::string name(name_in);
   Closefile(name);
   std::shared_ptr<OpenFileEntry> entry = GetEntry();
-  OpenChecked(*entry, "RewriteUntypedfile - ", name,
-              [&name](DosFile& f) { return f.Create(name); });
+  OpenChecked(*entry, "RewriteUntypedfile - ", name, [&name](DosFile& f) {
+    return NameTooLong(name) ? RecordDosError(kDosPathNotFound) : f.Create(name);
+  });
   Link(entry, name, record_size);
   Stamp(*entry);
   file = UntypedFile(entry);
 }
 
 void Closefile(std::string_view name_in) {
-  const std::string name = CutName(name_in);
+  const std::string name(name_in);
   SetErrorContext("Closefile - " + name, ActionText(), false);
   const auto it = FindEntry(name);
   if (it == entries.end()) return;

@@ -74,7 +74,8 @@ struct OpenFileEntry {
 
 inline constexpr int kDefaultMaxOpenFiles = 50;
 // Longest name kept: names are host paths, which may be longer than the 80 characters a DOS path
-// had; a longer name is cut, for the table and for the open alike.
+// had. A longer name is refused: its open or create fails with 3 (path not found) in the error box,
+// as cut it would name another file.
 inline constexpr std::size_t kMaxOpenFileName = 255;
 
 // Opens an existing file for reading and writing with the record size, or gives the entry of the

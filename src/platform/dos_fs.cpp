@@ -70,12 +70,15 @@ int DosFile::OpenHost(std::string_view dos_path, int flags, Mode mode) {
       (st.st_mode & S_IWUSR) == 0) {
     return RecordDosError(kDosAccessDenied);
   }
-  const int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return RecordErrno(errno);
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  // Opened without waiting, so that a named pipe or a device under a file's name cannot hold the
+  // program; only regular files are files here.
+  const int fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return RecordErrno(errno == ENXIO ? EACCES : errno);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return RecordDosError(kDosAccessDenied);
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   mode_ = mode;
   host_path_ = std::move(host);

@@ -35,7 +35,8 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile();
 
-  // Opens an existing file (a directory gives 5); an open file is closed first.
+  // Opens an existing file (a directory, named pipe or device gives 5 at once); an open file is
+  // closed first.
   int Open(std::string_view dos_path, Mode mode);
   // Creates a file or truncates an existing one, open for reading and writing. A new file keeps the
   // case of the name given; an existing one is found case-insensitively.

@@ -214,6 +214,8 @@ std::string DosFullPath(std::string_view dos_path) {
 int DosToHostPath(std::string_view dos_path, std::string& host) {
   const SplitDosPath s = Split(dos_path);
   host = drive_root;
+  // The host's calls end a path at a zero byte, which would name another file: no such path.
+  if (dos_path.find('\0') != std::string_view::npos) return kDosPathNotFound;
   if (s.drive != 'C') {
     for (const auto& p : s.parts) host = JoinHost(host, p);
     return kDosInvalidDrive;

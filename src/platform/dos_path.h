@@ -32,7 +32,8 @@ std::string DosFullPath(std::string_view dos_path);
 
 // The host path of a DOS path, each existing component found case-insensitively. Returns 0 when
 // every directory on the way exists (the last component itself may be missing), 3 when one does
-// not, 15 for a drive other than C. host is filled in every case.
+// not or the path holds a zero byte, 15 for a drive other than C. host is filled in every case
+// (only the drive root for a path with a zero byte).
 int DosToHostPath(std::string_view dos_path, std::string& host);
 // The DOS form of a host path (relative ones are taken from the working directory): "C:" and the
 // path below the drive root with "\" separators, upper case; empty when outside the drive root.

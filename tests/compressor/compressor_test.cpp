@@ -2,6 +2,7 @@
 #include "compressor/compressor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <functional>
@@ -31,9 +32,13 @@ class WatchingClock final : public Clock {
     if (on_ticks) on_ticks();
     return inner.Ticks();
   }
-  void WaitMs(std::uint32_t ms) override { inner.WaitMs(ms); }
+  void WaitMs(std::uint32_t ms) override {
+    if (on_wait) on_wait();
+    inner.WaitMs(ms);
+  }
   DateTime Now() override { return inner.Now(); }
   std::function<void()> on_ticks;
+  std::function<void()> on_wait;  // tones and pauses wait through the clock
   FakeClock inner;
 };
 
@@ -186,6 +191,27 @@ TEST_F(CompressorTest, DirectoryNamedLikeAPacketIsCountedAndSkipped) {
   EXPECT_EQ(Compressor().item_counter, 4);
   EXPECT_EQ(CrtState(), PacketState::kCompressed);
   EXPECT_TRUE(Names("ZEMP/OLD.ZMP").empty());
+}
+
+// A named pipe under a packet's name (as a hostile disk may hold) cannot be read: the run ends with
+// the message for a packet that cannot be opened, at once; the packets before it are compressed.
+TEST_F(CompressorTest, NamedPipeNamedLikeAPacketIsReportedAndNeverWaitedOn) {
+  ASSERT_EQ(mkfifo(tmp.Host("ZEMP/PIPE.ZMP").c_str(), 0666), 0);
+  std::string box;
+  clock_.on_wait = [&] {
+    const std::string screen = console.GlyphPlane();
+    if (box.empty() && screen.find("Error Extracting ZEMP pack") != std::string::npos) box = screen;
+  };
+  console.PushPause();
+  console.PushKey(kEnter);
+  console.SetKeyWhenEmpty(kEnter);
+  EXPECT_EQ(RunCompressor(), 0);
+  clock_.on_wait = nullptr;
+  EXPECT_NE(box.find("4 of 4 PIPE.ZMP"), std::string::npos) << box;
+  EXPECT_EQ(CrtState(), PacketState::kCompressed);
+  struct stat st;
+  ASSERT_EQ(stat(tmp.Host("ZEMP/PIPE.ZMP").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(CompressorTest, CompressedPacketPassesLhasa) {

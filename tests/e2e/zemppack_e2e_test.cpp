@@ -58,6 +58,7 @@ TEST(ZemppackTerminal, EnterCompressesTheCollection) {
   EXPECT_NE(dialog.find(" Compress ZEMP Files "), std::string::npos) << dialog;
   EXPECT_NE(dialog.find(dos_dir.substr(0, 20)), std::string::npos) << dialog;
   EXPECT_NE(dialog.find("┌"), std::string::npos) << dialog;  // box glyphs reach the terminal
+  EXPECT_EQ(tmux.CheckResizeRoundTrip(), "");
 
   tmux.SendKeys("Enter");
   ASSERT_TRUE(tmux.WaitFor("ZEMPPACK-EXIT=")) << tmux.Capture();

@@ -68,6 +68,8 @@ TEST(ZempupdTerminal, InstallsTheSampleUpdateIntoADemoCollection) {
             std::string::npos)
       << dialog;
   EXPECT_NE(dialog.find(" Update ZEMP "), std::string::npos) << dialog;
+  // Every screen that waits for the user survives the terminal shrinking and growing back.
+  EXPECT_EQ(session.CheckResizeRoundTrip(), "");
 
   session.SendKeys("Enter");
   ASSERT_TRUE(session.WaitFor("Compress Files (Y/N)")) << session.Capture();
@@ -75,11 +77,13 @@ TEST(ZempupdTerminal, InstallsTheSampleUpdateIntoADemoCollection) {
   EXPECT_NE(question.find("Update ZEMP : ZEMP9408"), std::string::npos) << question;
   EXPECT_NE(question.find("28  STRINGS.Z"), std::string::npos) << question;  // the last message
   EXPECT_NE(question.find("100%"), std::string::npos) << question;
+  EXPECT_EQ(session.CheckResizeRoundTrip(), "");
 
   session.SendKeys("y");
   ASSERT_TRUE(session.WaitFor("What is new in this ZEMP update")) << session.Capture();
   const std::string note = session.Capture();
   EXPECT_NE(note.find("NEWFOR.290"), std::string::npos) << note;
+  EXPECT_EQ(session.CheckResizeRoundTrip(), "");
 
   session.SendKeys("Escape");
   ASSERT_TRUE(session.WaitFor("ZEMPUPD-EXIT=")) << session.Capture();

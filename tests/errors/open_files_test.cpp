@@ -272,18 +272,35 @@ TEST_F(OpenFilesTest, CloseAllFilesClosesEveryEntry) {
   EXPECT_EQ(CurrentErrorContext().source, "Closefile - " + names[0]) << "the oldest closed last";
 }
 
-TEST_F(OpenFilesTest, NamesAreCutTo255CharactersForTheTableAndTheOpen) {
+// A name longer than the table keeps is refused as a path not found, never cut to the name of
+// another file that would be opened, closed or created in its place.
+TEST_F(OpenFilesTest, NameLongerThanTheTableKeepsIsRefusedNotCut) {
   const std::string dir(150, 'd');
   const std::string file(255 - 3 - 150 - 1, 'f');  // "C:\" + dir + "\" + file = 255
   tmp.WriteFile(dir + "/" + file, "data");
   const std::string name = "C:\\" + dir + "\\" + file;
   ASSERT_EQ(name.size(), 255u);
   UntypedFile a, b;
-  OpenUntypefile(name + "IGNORED", a, 1);
-  OpenUntypefile(name + "ALSO", b, 1);
+  OpenUntypefile(name, a, 1);
+  ASSERT_TRUE(a.IsOpen());
+  EXPECT_EQ(a.Name(), name);
+
+  std::string rows;
+  con.PushAction([&] { rows = con.GlyphPlane(); });
+  con.PushKey(0x1C0D);
+  EXPECT_EQ(ExitCodeOf([&] { RewriteUntypedfile(name + "X", b, 1); }), 0);
+  EXPECT_NE(rows.find("RewriteUntypedfile - "), std::string::npos) << rows;
+  EXPECT_NE(rows.find("Path not found"), std::string::npos) << rows;
+  EXPECT_FALSE(b.IsOpen());
+  EXPECT_TRUE(a.IsOpen());
   EXPECT_EQ(OpenFileCount(), 1);
-  EXPECT_TRUE(b.IsOpen());
-  EXPECT_EQ(b.Name(), name);
+  EXPECT_EQ(tmp.ReadFile(dir + "/" + file), "data");
+
+  con.PushKey(0x1C0D);
+  EXPECT_EQ(ExitCodeOf([&] { OpenUntypefile(name + "X", b, 1); }), 0);
+  EXPECT_FALSE(b.IsOpen());
+  Closefile(name + "X");
+  EXPECT_TRUE(a.IsOpen());
 }
 
 TEST_F(OpenFilesTest, StartUpClosesWhatAnEarlierRunLeftOpen) {

@@ -3,10 +3,14 @@
 // collection keeps every message it held, every packet stays whole, and a second run adds nothing
 // twice.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <set>
 
+#include "installer/demo_collection.h"
 #include "installer_fixture.h"
 
 namespace zemp {
@@ -192,6 +196,98 @@ TEST_F(InstallerTest, CollectionPathTooLongForItsPacketsEndsTheRunClearly) {
   }
   EXPECT_EQ(names, (std::set<std::string>{"CRT.ZMP", "DOS.ZMP"}));
   EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
+}
+
+// A named pipe under a topic packet's name cannot be read: the run ends with the message for a
+// packet that cannot be opened, at once, and nothing waits on the pipe.
+TEST_F(InstallerTest, TopicPacketThatIsANamedPipeEndsTheRunAtOnce) {
+  MakeDemo();
+  MakeInstaller(SampleUpdate());
+  std::filesystem::remove(tmp.Host("ZEMP/CRT.ZMP"));
+  ASSERT_EQ(mkfifo(tmp.Host("ZEMP/CRT.ZMP").c_str(), 0666), 0);
+  const std::string dos = Collection("DOS.ZMP");
+  std::string screen;
+  Type(kEnter);
+  AtNextKey([&] { screen = console.GlyphPlane(); });
+  console.SetKeyWhenEmpty(kEsc);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(screen.find("Error Extracting ZEMP pack"), std::string::npos) << screen;
+  struct stat st;
+  ASSERT_EQ(stat(tmp.Host("ZEMP/CRT.ZMP").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Collection("DOS.ZMP"), dos);
+  EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
+  EXPECT_FALSE(tmp.Exists("ZEMP/CRT.ZMP.NEW"));
+}
+
+// ZEMP naming a directory whose path is longer than the path field holds: the dialog shows the
+// path cut to the field, which names no directory, so the run installs nothing and writes nothing.
+TEST_F(InstallerTest, VeryLongCollectionPathEndsClearly) {
+  std::string rel = "ZEMP";
+  while (rel.size() < 300) rel += "/" + std::string(40, 'L');
+  tmp.MakeDir(rel);
+  std::string dos = "C:\\" + rel;
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  OverrideEnvironment({{"ZEMP", dos}});
+  MakeInstaller(SampleUpdate());
+  std::string screen;
+  AtNextKey([&] { screen = console.GlyphPlane(); });
+  Type(kEnter);
+  console.SetKeyWhenEmpty(kEsc);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(screen.find("ZEMP Files Path : C:\\ZEMP\\LLLL"), std::string::npos) << screen;
+  EXPECT_FALSE(UpdateRun().merged);
+  EXPECT_EQ(UpdateRun().installed, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.Host(rel)));
+  EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
+}
+
+// A collection directory the user may not write in (the packets themselves writable): the first
+// append is reported and every packet stays as it was. The run works as an ordinary user, in a
+// child process, since root writes anywhere.
+TEST_F(InstallerTest, ReadOnlyCollectionDirectoryIsReportedAndChangesNothing) {
+  namespace fs = std::filesystem;
+  std::string error;
+  StartProgramModules();
+  ASSERT_TRUE(MakeDemoCollection(Source("samples/demo"), tmp.Host("RO"), error)) << error;
+  CollectionExit();
+  MakeInstaller(SampleUpdate());
+  OverrideEnvironment({{"ZEMP", "C:\\RO"}});
+  std::map<std::string, std::string> before;
+  for (const auto& e : fs::directory_iterator(tmp.Host("RO"))) {
+    before[e.path().filename().string()] = testing::ReadHostFile(e.path().string());
+    fs::permissions(e.path(), fs::perms::others_write | fs::perms::others_read, fs::perm_options::add);
+  }
+  fs::permissions(tmp.path(), fs::perms::all);
+  fs::permissions(tmp.Host("ZEMP"), fs::perms::all);  // the work packet goes to the current directory
+  fs::permissions(tmp.Host("BIN"), fs::perms::all);
+  fs::permissions(tmp.Host("BIN/ZEMPUPD"), fs::perms::others_read, fs::perm_options::add);
+  fs::permissions(tmp.Host("RO"), fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(60);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(91);
+    std::string screen;
+    Type(kEnter);
+    AtNextKey([&] { screen = console.GlyphPlane(); });
+    console.SetKeyWhenEmpty(kEsc);
+    if (Run() != 0) _exit(92);
+    _exit(screen.find("ERROR : Writing CRT.ZMP : DOS Error 5. File Unchanged") != std::string::npos
+              ? 0
+              : 93);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(tmp.Host("RO"), fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::map<std::string, std::string> after;
+  for (const auto& e : fs::directory_iterator(tmp.Host("RO"))) {
+    after[e.path().filename().string()] = testing::ReadHostFile(e.path().string());
+  }
+  EXPECT_TRUE(after == before);
 }
 
 }  // namespace

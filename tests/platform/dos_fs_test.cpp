@@ -1,7 +1,11 @@
 #include "platform/dos_fs.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -71,6 +75,36 @@ TEST_F(DosFsTest, OpenErrors) {
   EXPECT_EQ(f.Open(tmp.Dos("DIR"), DosFile::Mode::kReadWrite), kDosAccessDenied);
   EXPECT_EQ(f.Open("D:\\FILE.TXT", DosFile::Mode::kRead), kDosInvalidDrive);
   EXPECT_FALSE(f.IsOpen());
+}
+
+// A named pipe or a device under a file's name is no file: refused at once, never waited on.
+TEST_F(DosFsTest, NamedPipeAndDeviceAreRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(tmp.Host("PIPE.ZMP").c_str(), 0666), 0);
+  DosFile f;
+  for (DosFile::Mode mode : {DosFile::Mode::kRead, DosFile::Mode::kWrite, DosFile::Mode::kReadWrite}) {
+    EXPECT_EQ(f.Open(tmp.Dos("PIPE.ZMP"), mode), kDosAccessDenied);
+  }
+  EXPECT_EQ(f.Create(tmp.Dos("PIPE.ZMP")), kDosAccessDenied);
+  EXPECT_FALSE(f.IsOpen());
+  std::string null_device;
+  ASSERT_EQ(DosToHostPath("C:\\DEV\\NULL", null_device), 0);
+  if (null_device == "/dev/null") {
+    EXPECT_EQ(f.Open("C:\\DEV\\NULL", DosFile::Mode::kRead), kDosAccessDenied);
+  }
+}
+
+// The host ends a path at a zero byte: a path holding one names nothing, not a shorter path.
+TEST_F(DosFsTest, PathWithAZeroByteNamesNothing) {
+  tmp.WriteFile("CRT.ZMP", "kept");
+  const std::string cut = tmp.Dos("CRT.ZMP") + std::string(1, '\0') + ".NEW";
+  DosFile f;
+  EXPECT_EQ(f.Open(cut, DosFile::Mode::kRead), kDosPathNotFound);
+  EXPECT_EQ(f.Create(cut), kDosPathNotFound);
+  EXPECT_EQ(DosErase(cut), kDosPathNotFound);
+  EXPECT_EQ(DosRename(tmp.Dos("CRT.ZMP"), cut), kDosPathNotFound);
+  EXPECT_EQ(tmp.ReadFile("CRT.ZMP"), "kept");
+  std::uint8_t attr = 0;
+  EXPECT_NE(DosGetAttributes(cut, attr), 0);
 }
 
 TEST_F(DosFsTest, CreateKeepsGivenCaseAndTruncates) {
@@ -296,14 +330,28 @@ TEST_F(DosFsTest, ReplaceLeavesReadOnlyTargetAlone) {
   EXPECT_EQ(tmp.ReadFile("data.tmp"), "new");
 }
 
+// A file that may grow no further (here by the file size limit, in a child process) fails a write
+// as a full disk does, with the count of the bytes that fitted.
 TEST_F(DosFsTest, FullDiskGivesWriteErrorWithCount) {
-  DosFile f;
-  if (f.Open("C:\\DEV\\FULL", DosFile::Mode::kWrite) != 0) GTEST_SKIP() << "no /dev/full";
-  ResetDosErrors();
-  std::size_t done = 99;
-  EXPECT_EQ(f.Write("abc", 3, done), kDosDiskWriteError);
-  EXPECT_EQ(done, 0u);
-  EXPECT_EQ(LastExtendedError().code, kDosDiskWriteError);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{2, 2};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    DosFile f;
+    if (f.Create(tmp.Dos("FULL.DAT")) != 0) _exit(10);
+    ResetDosErrors();
+    std::size_t done = 99;
+    if (f.Write("abc", 3, done) != kDosDiskWriteError) _exit(11);
+    if (done != 2) _exit(12);
+    if (LastExtendedError().code != kDosDiskWriteError) _exit(13);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(tmp.ReadFile("FULL.DAT"), "ab");
 }
 
 TEST_F(DosFsTest, MakeAndRemoveDirectory) {

@@ -179,6 +179,23 @@ class Session {
   bool WaitForDeath() const {
     return PollUntil([&] { return Format("#{pane_dead}").rfind("1", 0) == 0; });
   }
+  // Shrinks the terminal below 80x25 and enlarges it again: meanwhile the program must show only
+  // its notice, and afterwards the very screen it showed before. "" when so, else what went wrong.
+  std::string CheckResizeRoundTrip() const {
+    const std::string before = Capture();
+    Resize(60, 20);
+    if (!WaitForSize("60x20")) return "the terminal did not shrink";
+    if (!WaitFor("Enlarge the terminal to 80x25")) return "no notice when small:\n" + Capture();
+    if (Capture().find_first_not_of(" \n", Capture().find("80x25") + 5) != std::string::npos) {
+      return "more than the notice when small:\n" + Capture();
+    }
+    Resize(80, 25);
+    if (!WaitForSize("80x25")) return "the terminal did not grow back";
+    if (!PollUntil([&] { return Capture() == before; })) {
+      return "not the same screen after the resize:\n" + Capture() + "\nbefore:\n" + before;
+    }
+    return "";
+  }
   // The process id the demo program shows ("READY PID n"), or 0.
   int DemoPid() const {
     const std::string screen = Capture();
