@@ -37,7 +37,7 @@ class CompressorFaultTest : public testing::CollectionFixture {
     std::string dos = "C:\\ZEMP\\DOS.ZMP";
     CompressPacket(dos, false);
     CollectionExit();
-    ASSERT_EQ(testing::StateIn(tmp, "ZEMP/DOS.ZMP", plain_.at("DOS.ZMP")), PacketState::kCompressed);
+    ASSERT_EQ(State("DOS.ZMP"), PacketState::kCompressed);
     pristine_ = Files("ZEMP");
     OverrideEnvironment({{"ZEMP", "C:\\ZEMP"}});
 
@@ -59,16 +59,19 @@ class CompressorFaultTest : public testing::CollectionFixture {
     for (const auto& [name, bytes] : pristine_) Write("ZEMP/" + name, bytes);
   }
 
-  PacketState State(const std::string& name) { return testing::StateIn(tmp, "ZEMP/" + name, plain_.at(name)); }
+  PacketState State(const std::string& name) {
+    return testing::StateIn(tmp, "ZEMP/" + name, plain_.at(name));
+  }
 
   // Every packet holds its content, plain or compressed, and every other file is as it was.
   // Counts the packets found plain and compressed.
   std::string CheckContentKept() {
     std::string faults;
     for (const auto& [name, bytes] : pristine_) {
+      if (plain_.count(name) != 0) continue;  // a packet: judged below
       if (!Exists("ZEMP/" + name)) {
         faults += name + ": missing; ";
-      } else if (plain_.count(name) == 0 && Read("ZEMP/" + name) != bytes) {
+      } else if (Read("ZEMP/" + name) != bytes) {
         faults += name + ": changed; ";
       }
     }
@@ -96,8 +99,8 @@ class CompressorFaultTest : public testing::CollectionFixture {
         faults += name + ": " + testing::StateName(s) + "; ";
       }
     }
-    for (const char* kept : {"DOS.ZMP", "READER.INI"}) {
-      if (Read("ZEMP/" + std::string(kept)) != pristine_.at(kept)) faults += std::string(kept) + ": changed; ";
+    for (const std::string kept : {"DOS.ZMP", "READER.INI"}) {
+      if (Read("ZEMP/" + kept) != pristine_.at(kept)) faults += kept + ": changed; ";
     }
     for (const std::string& name : Names("ZEMP")) {
       if (pristine_.count(name) == 0) faults += name + " left behind; ";
@@ -169,8 +172,23 @@ TEST_F(CompressorFaultTest, FullDiskKeepsEveryPacketAndARerunCompletes) {
   RecordProperty("disk_sizes", static_cast<int>(budgets.size()));
   RecordProperty("packets_as_before", tally_.as_before);
   RecordProperty("packets_complete", tally_.complete);
-  std::printf("%zu disk sizes, %d runs cut short; packets afterwards: %d as before, %d compressed\n",
+  std::printf("%zu disk sizes, %d runs cut short; packets afterwards: %d as before, "
+              "%d compressed\n",
               budgets.size(), cut_short, tally_.as_before, tally_.complete);
+}
+
+// The whole run killed at random instants over its length: the same invariants at every instant.
+// ZEMP_KILL_TRIALS and ZEMP_KILL_TRIALS_SEED change the number of trials and the seed.
+TEST_F(CompressorFaultTest, KillAtRandomInstantsKeepsEveryPacketAndARerunCompletes) {
+  const testing::KillTrialSteps steps{[this] { RestorePristine(); }, [this] { RunFull(); },
+                                      [this] { return CheckContentKept(); },
+                                      [this] { return CheckRerunCompletes(); }};
+  const std::chrono::nanoseconds length = testing::UndisturbedLength(steps);
+  ASSERT_GT(length.count(), 0) << "an undisturbed run did not finish";
+  ASSERT_EQ(CheckDone(), "");
+  const testing::KillPlan plan = testing::PlanKills(length, 940828, 80);
+  EXPECT_EQ(testing::RunKillTrials(plan, steps, tally_), "");
+  tally_.Report(plan, length);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ class InstallerFaultTest : public testing::InstallerTest {
 
   // A run that installs and compresses: Enter in the dialog, "y" to the question, then Esc for
   // the closing note and any message box (given only when asked, so the compress pass runs on).
-  int RunFull() { return testing::RunTyping(console, {kEnter, kY}, kEsc, [this] { return Run(); }); }
+  int RunFull() {
+    return testing::RunTyping(console, {kEnter, kY}, kEsc, [this] { return Run(); });
+  }
 
   void RestorePristine() {
     std::filesystem::remove_all(tmp.Host("ZEMP"));
@@ -64,9 +66,9 @@ class InstallerFaultTest : public testing::InstallerTest {
       const std::string plain = PlainBytes(name);
       const auto before = pristine_.find(name);
       if (before != pristine_.end() && plain == PlainOf(before->second, name)) {
-        ++as_before_;
+        ++tally_.as_before;
       } else if (plain == reference_.at(name)) {
-        ++complete_;
+        ++tally_.complete;
       } else {
         faults += name + ": neither as before nor complete; ";
       }
@@ -110,7 +112,7 @@ class InstallerFaultTest : public testing::InstallerTest {
   std::map<std::string, std::string> pristine_, reference_;
   long reference_changes_ = 0;
   std::int64_t reference_bytes_ = 0;
-  int as_before_ = 0, complete_ = 0;  // packets found so by CheckPacketsWhole
+  testing::KillTally tally_;  // packets found as before and complete by CheckPacketsWhole
 };
 
 TEST_F(InstallerFaultTest, KillAtEveryFileChangeLeavesPacketsWholeAndARerunCompletes) {
@@ -127,10 +129,10 @@ TEST_F(InstallerFaultTest, KillAtEveryFileChangeLeavesPacketsWholeAndARerunCompl
     ASSERT_EQ(rerun, "") << "rerun after a kill at change " << k;
   }
   RecordProperty("kill_points", killed);
-  RecordProperty("packets_as_before", as_before_);
-  RecordProperty("packets_complete", complete_);
+  RecordProperty("packets_as_before", tally_.as_before);
+  RecordProperty("packets_complete", tally_.complete);
   std::printf("killed at %d file changes; packets afterwards: %d as before, %d complete\n", killed,
-              as_before_, complete_);
+              tally_.as_before, tally_.complete);
 }
 
 TEST_F(InstallerFaultTest, FullDiskLeavesPacketsWholeAndARerunCompletes) {
@@ -152,6 +154,20 @@ TEST_F(InstallerFaultTest, FullDiskLeavesPacketsWholeAndARerunCompletes) {
   EXPECT_GE(cut_short, static_cast<int>(budgets.size()) / 2);
   RecordProperty("disk_sizes", static_cast<int>(budgets.size()));
   std::printf("%zu disk sizes, %d runs cut short by the full disk\n", budgets.size(), cut_short);
+}
+
+// The whole run killed at random instants over its length: the same invariants at every instant.
+// ZEMP_KILL_TRIALS and ZEMP_KILL_TRIALS_SEED change the number of trials and the seed.
+TEST_F(InstallerFaultTest, KillAtRandomInstantsLeavesPacketsWholeAndARerunCompletes) {
+  const testing::KillTrialSteps steps{[this] { RestorePristine(); }, [this] { RunFull(); },
+                                      [this] { return CheckPacketsWhole(); },
+                                      [this] { return CheckRerunCompletes(); }};
+  const std::chrono::nanoseconds length = testing::UndisturbedLength(steps);
+  ASSERT_GT(length.count(), 0) << "an undisturbed run did not finish";
+  ASSERT_TRUE(IsComplete());
+  const testing::KillPlan plan = testing::PlanKills(length, 940828, 100);
+  EXPECT_EQ(testing::RunKillTrials(plan, steps, tally_), "");
+  tally_.Report(plan, length);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -84,7 +85,8 @@ KillPlan PlanKills(nanoseconds reference, std::uint32_t seed, int trials) {
   plan.seed = static_cast<std::uint32_t>(EnvNumber("ZEMP_KILL_TRIALS_SEED", seed));
   const long count = EnvNumber("ZEMP_KILL_TRIALS", trials);
   std::mt19937 rng(plan.seed);
-  std::uniform_int_distribution<std::int64_t> pick(0, std::max<std::int64_t>(1, reference.count() * 6 / 5) - 1);
+  const std::int64_t span = std::max<std::int64_t>(1, reference.count() * 6 / 5);
+  std::uniform_int_distribution<std::int64_t> pick(0, span - 1);
   for (long i = 0; i < count; ++i) plan.delays.emplace_back(pick(rng));
   return plan;
 }
@@ -102,7 +104,44 @@ std::string KillTally::Summary(const KillPlan& plan, nanoseconds reference) cons
          std::to_string(complete);
 }
 
-void KillTally::Record() const {
+std::chrono::nanoseconds UndisturbedLength(const KillTrialSteps& steps) {
+  std::vector<nanoseconds> lengths;
+  for (int i = 0; i < 3; ++i) {
+    steps.reset();
+    const ChildEnd end = RunInChild(steps.run);
+    if (!end.Finished()) return nanoseconds::zero();
+    lengths.push_back(end.wall);
+  }
+  std::sort(lengths.begin(), lengths.end());
+  return lengths[1];
+}
+
+std::string RunKillTrials(const KillPlan& plan, const KillTrialSteps& steps, KillTally& tally) {
+  for (std::size_t i = 0; i < plan.delays.size(); ++i) {
+    steps.reset();
+    const ChildEnd end = RunInChild(steps.run, plan.delays[i]);
+    tally.Count(end);
+    std::string faults;
+    if (!end.Killed() && !end.Finished()) {
+      faults = "the run ended with status " + std::to_string(end.status);
+    } else if (faults = steps.check_kept(); !faults.empty()) {
+      faults = "after the kill: " + faults;
+    } else if (faults = steps.check_rerun(); !faults.empty()) {
+      faults = "rerun: " + faults;
+    }
+    if (!faults.empty()) {
+      return "trial " + std::to_string(i + 1) + " (seed " + std::to_string(plan.seed) +
+             ", kill after " + std::to_string(plan.delays[i].count() / 1000) + " us, " +
+             (end.Killed() ? "killed" : "finished") + "): " + faults;
+    }
+  }
+  return {};
+}
+
+void KillTally::Report(const KillPlan& plan, nanoseconds reference) const {
+  std::printf("%s\n", Summary(plan, reference).c_str());
+  ::testing::Test::RecordProperty("trials", static_cast<int>(plan.delays.size()));
+  ::testing::Test::RecordProperty("seed", std::to_string(plan.seed));
   ::testing::Test::RecordProperty("killed", killed);
   ::testing::Test::RecordProperty("finished", finished);
   ::testing::Test::RecordProperty("packets_as_before", as_before);

@@ -39,11 +39,28 @@ struct KillTally {
   int killed = 0, finished = 0;
   int as_before = 0, complete = 0;
   void Count(const ChildEnd& end);
-  // "N trials: killed K, finished F; packets as before A, complete C" with the seed and the
-  // reference run's length.
+  // "N trials (seed S, undisturbed run L ms): killed K, finished F; packets as before A,
+  // complete C".
   std::string Summary(const KillPlan& plan, std::chrono::nanoseconds reference) const;
-  // The counts as properties of the running test.
-  void Record() const;
+  // Prints the summary and records the counts as properties of the running test.
+  void Report(const KillPlan& plan, std::chrono::nanoseconds reference) const;
 };
+
+// One program's trials: how its files are laid out, how it runs, and how what is left is judged.
+struct KillTrialSteps {
+  std::function<void()> reset;               // lays the files out as before the run
+  std::function<void()> run;                 // the whole program, as the child runs it
+  std::function<std::string()> check_kept;   // after a kill: the faults found, empty for none
+  std::function<std::string()> check_rerun;  // runs again without faults: the faults found
+};
+
+// The length of an undisturbed run: the median of three runs in a child, each after reset().
+// Zero when one of them does not finish.
+std::chrono::nanoseconds UndisturbedLength(const KillTrialSteps& steps);
+
+// Runs the trials of the plan: for each delay, reset(), then run() in a child killed after the
+// delay; every run must end killed or finished, then check_kept() and check_rerun() must find
+// nothing. Stops at the first fault and gives it with the trial; empty when every trial passed.
+std::string RunKillTrials(const KillPlan& plan, const KillTrialSteps& steps, KillTally& tally);
 
 }  // namespace zemp::testing

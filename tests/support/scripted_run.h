@@ -11,8 +11,8 @@ namespace zemp::testing {
 // Runs the program with the keys typed one after another once it runs, and the key when_empty
 // for every read after them (message boxes and other questions); keys left unread are dropped.
 // Gives the program's exit code.
-inline int RunTyping(MemoryConsole& console, std::initializer_list<KeyWord> keys, KeyWord when_empty,
-                     const std::function<int()>& program) {
+inline int RunTyping(MemoryConsole& console, std::initializer_list<KeyWord> keys,
+                     KeyWord when_empty, const std::function<int()>& program) {
   for (KeyWord k : keys) {
     console.PushPause();
     console.PushKey(k);
