@@ -179,16 +179,9 @@ TEST_F(InstallerTest, CollectionPathTooLongForItsPacketsEndsTheRunClearly) {
   std::string rel = "ZEMP";
   while (rel.size() < 200) rel += "/" + std::string(30, 'D');
   rel += "/" + std::string(238 - rel.size(), 'E');  // C:\...\CRT.ZMP.NEW fits, KEYBOARD.ZMP.NEW not
-  tmp.MakeDir(rel);
-  std::string dos = "C:\\" + rel;
-  std::replace(dos.begin(), dos.end(), '/', '\\');
-  OverrideEnvironment({{"ZEMP", dos}});
+  UseCollectionDir(rel);
   MakeInstaller(SampleUpdate());
-  std::string screen;
-  Type(kEnter);
-  AtNextKey([&] { screen = console.GlyphPlane(); });
-  console.SetKeyWhenEmpty(kEsc);
-  EXPECT_EQ(Run(), 0);
+  const std::string screen = RunToFirstMessage();
   EXPECT_NE(screen.find("ERROR : Path Too Long For KEYBOARD.ZMP"), std::string::npos) << screen;
   std::set<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(tmp.Host(rel))) {
@@ -206,11 +199,7 @@ TEST_F(InstallerTest, TopicPacketThatIsANamedPipeEndsTheRunAtOnce) {
   std::filesystem::remove(tmp.Host("ZEMP/CRT.ZMP"));
   ASSERT_EQ(mkfifo(tmp.Host("ZEMP/CRT.ZMP").c_str(), 0666), 0);
   const std::string dos = Collection("DOS.ZMP");
-  std::string screen;
-  Type(kEnter);
-  AtNextKey([&] { screen = console.GlyphPlane(); });
-  console.SetKeyWhenEmpty(kEsc);
-  EXPECT_EQ(Run(), 0);
+  const std::string screen = RunToFirstMessage();
   EXPECT_NE(screen.find("Error Extracting ZEMP pack"), std::string::npos) << screen;
   struct stat st;
   ASSERT_EQ(stat(tmp.Host("ZEMP/CRT.ZMP").c_str(), &st), 0);
@@ -225,10 +214,7 @@ TEST_F(InstallerTest, TopicPacketThatIsANamedPipeEndsTheRunAtOnce) {
 TEST_F(InstallerTest, VeryLongCollectionPathEndsClearly) {
   std::string rel = "ZEMP";
   while (rel.size() < 300) rel += "/" + std::string(40, 'L');
-  tmp.MakeDir(rel);
-  std::string dos = "C:\\" + rel;
-  std::replace(dos.begin(), dos.end(), '/', '\\');
-  OverrideEnvironment({{"ZEMP", dos}});
+  UseCollectionDir(rel);
   MakeInstaller(SampleUpdate());
   std::string screen;
   AtNextKey([&] { screen = console.GlyphPlane(); });
@@ -269,11 +255,7 @@ TEST_F(InstallerTest, ReadOnlyCollectionDirectoryIsReportedAndChangesNothing) {
   if (pid == 0) {
     alarm(60);
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(91);
-    std::string screen;
-    Type(kEnter);
-    AtNextKey([&] { screen = console.GlyphPlane(); });
-    console.SetKeyWhenEmpty(kEsc);
-    if (Run() != 0) _exit(92);
+    const std::string screen = RunToFirstMessage();
     _exit(screen.find("ERROR : Writing CRT.ZMP : DOS Error 5. File Unchanged") != std::string::npos
               ? 0
               : 93);

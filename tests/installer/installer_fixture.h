@@ -148,6 +148,25 @@ class InstallerTest : public ::testing::Test {
   // A look at the screen when the next key is read.
   void AtNextKey(std::function<void()> action) { console.PushAction(std::move(action)); }
 
+  // A run with Enter in the path dialog and Esc for every key after; gives the screen at the first
+  // key read after Enter (the first message box, when the run shows one).
+  std::string RunToFirstMessage() {
+    std::string screen;
+    Type(kEnter);
+    AtNextKey([&] { screen = console.GlyphPlane(); });
+    console.SetKeyWhenEmpty(kEsc);
+    EXPECT_EQ(Run(), 0);
+    return screen;
+  }
+
+  // Makes the directory at the relative host path and names it in ZEMP.
+  void UseCollectionDir(const std::string& rel) {
+    tmp.MakeDir(rel);
+    std::string dos = "C:\\" + rel;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    OverrideEnvironment({{"ZEMP", dos}});
+  }
+
   int Run() { return RunInstaller(); }
 
   std::string Collection(const std::string& name) const { return tmp.ReadFile("ZEMP/" + name); }
