@@ -26,7 +26,8 @@ if [[ ${1:-} == --fresh || ! -d $demo ]]; then
   "$build/tools/zemptool" demo-collection samples/demo "$demo"
   echo "Demo collection made in $demo:"
   (cd "$demo" && ls -l)
-  "$build/tools/zemptool" list "$demo/DOS.ZMP" | sed 's/^/  DOS.ZMP (compressed): /'
+  echo "DOS.ZMP (compressed) holds:"
+  "$build/tools/zemptool" list "$demo/DOS.ZMP"
 fi
 
 cols=$(tput cols 2>/dev/null || echo 0)
@@ -36,8 +37,8 @@ if ((cols < 80 || lines < 25)); then
   exit 2
 fi
 echo
-echo "Starting ZEMPUPD with ZEMP=$demo. Enter accepts the proposed path; at the end Esc leaves"
-echo "the closing note."
+echo "Starting ZEMPUPD with ZEMP=$demo."
+echo "Enter accepts the proposed path; at the end Esc leaves the closing note."
 read -r -p "Press Enter to start... " _
 cd "$demo"
 ZEMP="$PWD" exec ../release/src/installer/ZEMPUPD
