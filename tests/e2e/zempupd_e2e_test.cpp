@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 #include "../installer/installer_fixture.h"
 #include "../platform/temp_dir.h"
 #include "../ui/tmux_session.h"
@@ -44,22 +47,36 @@ TEST(ZempupdCommandLine, WithoutATerminalItSaysSoAndTouchesNothing) {
   EXPECT_FALSE(tmp.Exists("ZEMP9408.DDD"));
 }
 
-TEST(ZempupdTerminal, InstallsTheSampleUpdateIntoADemoCollection) {
-  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  zemp::testing::TempDir tmp;
+// The demo collection in tmp's ZEMP folder.
+void MakeDemoIn(const zemp::testing::TempDir& tmp) {
   std::string error;
   StartProgramModules();
   const bool made =
       MakeDemoCollection(std::string(ZEMP_SOURCE_DIR) + "/samples/demo", tmp.Host("ZEMP"), error);
   CollectionExit();
   ASSERT_TRUE(made) << error;
+}
+
+// Starts ZEMPUPD in the session on tmp's ZEMP folder; the pane stays after the program ends.
+void StartInstaller(const tmux::Session& session, const zemp::testing::TempDir& tmp) {
+  session.Start("cd " + Quote(tmp.Host("ZEMP")) + " && ZEMP=" + Quote(tmp.Host("ZEMP")) +
+                    " TERM=xterm-256color " + ZEMPUPD_PATH + "; echo ZEMPUPD-EXIT=$?; exec sleep 600",
+                80, 25);
+}
+
+// Messages of each topic packet once the sample update is in the demo collection.
+constexpr std::pair<const char*, std::size_t> kCompleteCounts[] = {
+    {"CRT.ZMP", 7}, {"KEYBOARD.ZMP", 3}, {"MATH.ZMP", 8}, {"SORTING.ZMP", 3}, {"STRINGS.ZMP", 5}};
+
+TEST(ZempupdTerminal, InstallsTheSampleUpdateIntoADemoCollection) {
+  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  zemp::testing::TempDir tmp;
+  MakeDemoIn(tmp);
   const std::string dos_before = tmp.ReadFile("ZEMP/DOS.ZMP");
   ASSERT_TRUE(testing::LooksCompressed(dos_before));
 
   tmux::Session session;
-  session.Start("cd " + Quote(tmp.Host("ZEMP")) + " && ZEMP=" + Quote(tmp.Host("ZEMP")) +
-                    " TERM=xterm-256color " + ZEMPUPD_PATH + "; echo ZEMPUPD-EXIT=$?; exec sleep 600",
-                80, 25);
+  StartInstaller(session, tmp);
 
   ASSERT_TRUE(session.WaitFor("ZEMP Files Path :")) << session.Capture();
   const std::string dialog = session.Capture();
@@ -97,12 +114,60 @@ TEST(ZempupdTerminal, InstallsTheSampleUpdateIntoADemoCollection) {
   const std::string dos_after = tmp.ReadFile("ZEMP/DOS.ZMP");
   EXPECT_TRUE(testing::LooksCompressed(dos_after));
   EXPECT_NE(dos_after, dos_before);
-  const std::pair<const char*, std::size_t> counts[] = {
-      {"CRT.ZMP", 7}, {"KEYBOARD.ZMP", 3}, {"MATH.ZMP", 8}, {"SORTING.ZMP", 3}, {"STRINGS.ZMP", 5}};
-  for (const auto& [name, count] : counts) {
+  for (const auto& [name, count] : kCompleteCounts) {
     const testing::TopicContent t = testing::ReadTopic(tmp.ReadFile(std::string("ZEMP/") + name));
     EXPECT_EQ(t.fault, "") << name;
     EXPECT_EQ(t.messages.size(), count) << name;
+  }
+}
+
+// The terminal closed under the installer while it merges (SIGHUP): every topic packet is whole,
+// as before or with all its new messages, and a rerun completes the update with nothing twice.
+TEST(ZempupdTerminal, ClosedTerminalLeavesEveryPacketWholeAndARerunCompletes) {
+  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  zemp::testing::TempDir tmp;
+  MakeDemoIn(tmp);
+  std::map<std::string, std::size_t> before;
+  for (const auto& [name, count] : kCompleteCounts) {
+    before[name] = tmp.Exists(std::string("ZEMP/") + name)
+                       ? testing::ReadTopic(tmp.ReadFile(std::string("ZEMP/") + name)).messages.size()
+                       : 0;
+  }
+  {
+    tmux::Session session;
+    StartInstaller(session, tmp);
+    ASSERT_TRUE(session.WaitFor("ZEMP Files Path :")) << session.Capture();
+    session.SendKeys("Enter");
+    session.Tmux("kill-session -t t");
+  }
+  for (const auto& [name, count] : kCompleteCounts) {
+    const std::string path = std::string("ZEMP/") + name;
+    if (!tmp.Exists(path)) {
+      EXPECT_EQ(before[name], 0u) << name << " lost";
+      continue;
+    }
+    const testing::TopicContent t = testing::ReadTopic(tmp.ReadFile(path));
+    EXPECT_EQ(t.fault, "") << name;
+    EXPECT_TRUE(t.messages.size() == before[name] || t.messages.size() == count)
+        << name << ": " << t.messages.size() << " messages";
+  }
+
+  tmux::Session session;
+  StartInstaller(session, tmp);
+  ASSERT_TRUE(session.WaitFor("ZEMP Files Path :")) << session.Capture();
+  session.SendKeys("Enter");
+  ASSERT_TRUE(session.WaitFor("Compress Files (Y/N)")) << session.Capture();
+  session.SendKeys("n");
+  ASSERT_TRUE(session.WaitFor("What is new in this ZEMP update")) << session.Capture();
+  session.SendKeys("Escape");
+  ASSERT_TRUE(session.WaitFor("ZEMPUPD-EXIT=0")) << session.Capture();
+  for (const auto& [name, count] : kCompleteCounts) {
+    const testing::TopicContent t = testing::ReadTopic(tmp.ReadFile(std::string("ZEMP/") + name));
+    EXPECT_EQ(t.fault, "") << name;
+    EXPECT_EQ(t.messages.size(), count) << name;
+  }
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host("ZEMP"))) {
+    EXPECT_NE(e.path().extension(), ".NEW") << e.path();
   }
 }
 
