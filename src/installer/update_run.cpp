@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 #include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
@@ -136,17 +137,20 @@ void MergeMessages() {
   const int total = static_cast<int>(index.size());
   // Each topic packet's appends go to its working copy, which is put in place of the packet once
   // the topic's last message of the update has been handled.
+  std::vector<MessageHeader> headers;
   std::vector<std::string> paths(index.size());
   std::map<std::string, std::size_t> last_message;
+  headers.reserve(index.size());
   for (std::size_t i = 0; i < index.size(); ++i) {
-    const std::string name = SafeTopicName(ReadMessageHeader(index[i].record).topic);
+    headers.push_back(ReadMessageHeader(index[i].record));
+    const std::string name = SafeTopicName(headers.back().topic);
     if (name.empty()) continue;
     paths[i] = UpperCaseStr(JoinPath(s.collection_dir, name));
     last_message[paths[i]] = i;
   }
   for (std::size_t i = 0; i < index.size(); ++i) {
     ++s.item_counter;
-    const MessageHeader h = ReadMessageHeader(index[i].record);
+    const MessageHeader& h = headers[i];
     LoadMessageText(index[i].record, h.blockCount);
     const std::string& path = paths[i];
     if (path.empty()) {
@@ -162,7 +166,7 @@ void MergeMessages() {
       AppendMessage(path, h, LoadedText());
       ++s.installed;
     }
-    if (last_message[path] == i) CommitPacket(path);
+    if (last_message.at(path) == i) CommitPacket(path);
   }
   CommitAllPackets();
   CurrentConsole().Present();

@@ -103,14 +103,14 @@ int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view 
 
 int CopyPacketFile(std::string_view from, std::string_view to) {
   int code = kDosOk;
-  std::int64_t size = 0;
-  {
+  if (Faults().before_write) {  // a test may let the copy find the disk full
     DosFile file;
+    std::int64_t size = 0;
     code = file.Open(from, DosFile::Mode::kRead);
     if (code == kDosOk) code = file.Size(size);
-  }
-  if (code == kDosOk && Allowed(static_cast<std::size_t>(size)) < static_cast<std::size_t>(size)) {
-    code = RecordDosError(kDosDiskWriteError);
+    if (code == kDosOk && Allowed(static_cast<std::size_t>(size)) < static_cast<std::size_t>(size)) {
+      code = RecordDosError(kDosDiskWriteError);
+    }
   }
   if (code == kDosOk) code = CopyWholeFile(from, to);
   AfterChange();

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "installer/demo_collection.h"
+#include "../packet/packet_test_util.h"
 #include "installer_fixture.h"
 
 namespace zemp {
@@ -19,12 +20,7 @@ namespace {
 using testing::InstallerTest;
 using testing::kEnter;
 using testing::kEsc;
-
-// Record r (1-based) of a packet's bytes with text written over it from offset on.
-std::string Patched(std::string bytes, std::size_t r, std::size_t offset, std::string_view text) {
-  bytes.replace((r - 1) * kRecordSize + offset, text.size(), text);
-  return bytes;
-}
+using testing::Patched;
 
 // The record numbers of a packet's message headers, walking by block counts.
 std::vector<std::size_t> HeaderRecords(const std::string& packet) {

@@ -25,6 +25,7 @@ namespace {
 using testing::kEnd;
 using testing::kLE;
 using testing::PacketBytes;
+using testing::Patched;
 using testing::StoredBlocks;
 using testing::TestMessage;
 
@@ -343,17 +344,8 @@ TEST_F(DuplicateTest, KeptHeadersGiveTheSameAnswersAsRescanning) {
 const std::string kNewA = std::string("brand new") + kLE + kEnd;
 const std::string kNewB = std::string(150, 'n') + kLE + kEnd;
 
-// Three messages: "one" at records 2-3, two text blocks of "w" at 4-6, "three" at 7-8.
-std::string ThreeStored() {
-  return PacketBytes("Crt", {TestMessage{.stored = std::string("one") + kLE + kEnd},
-                             TestMessage{.stored = std::string(200, 'w') + kLE + kEnd},
-                             TestMessage{.stored = std::string("three") + kEnd}});
-}
-
-std::string Patched(std::string bytes, std::int32_t r, std::size_t offset, std::string_view text) {
-  bytes.replace(static_cast<std::size_t>(r - 1) * kRecordSize + offset, text.size(), text);
-  return bytes;
-}
+// The topic packet of three stored messages the damage is done to.
+std::string ThreeStored() { return testing::ThreeMessages("Crt"); }
 
 struct DamagedTopic {
   const char* name;

@@ -57,6 +57,13 @@ inline PacketRecord Record(const std::string& bytes, std::int32_t r) {
   return record;
 }
 
+// The bytes with text written over record r (1-based) from offset on.
+inline std::string Patched(std::string bytes, std::size_t r, std::size_t offset,
+                           std::string_view text) {
+  bytes.replace((r - 1) * kRecordSize + offset, text.size(), text);
+  return bytes;
+}
+
 inline std::string MessageBytes(const TestMessage& m, std::int32_t position) {
   const std::string blocks = StoredBlocks(m.stored);
   MessageHeader h;
@@ -89,6 +96,14 @@ inline std::string PacketBytes(const std::string& title, const std::vector<TestM
     bytes += MessageBytes(messages[i], static_cast<std::int32_t>(i + 1));
   }
   return bytes;
+}
+
+// Three messages under the title: "one" at records 2-3, two text blocks of "w" at 4-6, "three" at
+// 7-8.
+inline std::string ThreeMessages(const std::string& title) {
+  return PacketBytes(title, {TestMessage{.stored = std::string("one") + kLE + kEnd},
+                             TestMessage{.stored = std::string(200, 'w') + kLE + kEnd},
+                             TestMessage{.stored = std::string("three") + kEnd}});
 }
 
 // A fresh packet store in a temporary working directory, with every message box recorded.

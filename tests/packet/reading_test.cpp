@@ -17,6 +17,7 @@ namespace {
 using testing::kEnd;
 using testing::kLE;
 using testing::PacketBytes;
+using testing::Patched;
 using testing::StoredBlocks;
 using testing::TestMessage;
 
@@ -221,18 +222,8 @@ TEST_F(ReadingTest, LongTextIsLoadedWhole) {
 // or the run stops with a fatal message box at a clear point (building the index, or loading the
 // message whose blocks are missing), after the messages before it were loaded.
 
-// Three messages: "one" at records 2-3, two text blocks of "two" at 4-6, "three" at 7-8.
-std::string ThreeMessages() {
-  return PacketBytes("UPDATE", {TestMessage{.stored = std::string("one") + kLE + kEnd},
-                                TestMessage{.stored = std::string(200, 'w') + kLE + kEnd},
-                                TestMessage{.stored = std::string("three") + kEnd}});
-}
-
-// bytes with text written over record r (1-based) from offset on.
-std::string Patched(std::string bytes, std::int32_t r, std::size_t offset, std::string_view text) {
-  bytes.replace(static_cast<std::size_t>(r - 1) * kRecordSize + offset, text.size(), text);
-  return bytes;
-}
+// The distribution packet of three messages the damage is done to.
+std::string ThreeMessages() { return testing::ThreeMessages("UPDATE"); }
 // The block count field of the message header at record r.
 std::string WithBlockCount(std::string bytes, std::int32_t r, std::string_view field) {
   return Patched(std::move(bytes), r, 116, field);
