@@ -129,9 +129,9 @@ void CompressorMain() {
   std::uint8_t exit_key = 0;
   InputDialog(s.collection_dir, " Compress ZEMP Files ", " ZEMP Files Path : ", SchemeColour(1),
               SchemeColour(7), SchemeColour(5), 2, exit_key);
-  if (exit_key == kCodeEnter && DirExists(s.collection_dir) &&
-      DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
-    CompressCollection();
+  if (exit_key == kCodeEnter && DirExists(s.collection_dir)) {
+    ClaimCollection(s.collection_dir);
+    if (DosChangeDir(StripBackslash(s.collection_dir)) == 0) CompressCollection();
   }
 
   ShowCursor();

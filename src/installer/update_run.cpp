@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "collection/collection_module.h"
@@ -53,6 +54,7 @@ struct UpdateModule {
   UpdateState state;
   Stopwatch watch;
   std::map<std::string, TopicKind> topics;  // by path, as first met in this run
+  std::set<std::string> damaged;  // compressed topic packets that could not be expanded
   std::uint32_t last_present_tick = 0;
 };
 UpdateModule g;
@@ -89,12 +91,17 @@ void ShowIntro() {
 }
 
 // The expansion step of the duplicate test: a compressed topic packet is put back in its plain
-// form under its own name.
+// form under its own name. One that cannot be expanded is reported the first time only and stays
+// as it is for the rest of the run.
 ExpandResult ExpandTopicPacket(std::string_view path) {
+  const std::string name(path);
+  if (g.damaged.count(name) != 0) return ExpandResult::kFailed;
   if (!IsCompressedPacket(path)) return ExpandResult::kNotCompressed;
-  std::string name(path);
-  ExpandPacket(name);
-  return IsCompressedPacket(name) ? ExpandResult::kFailed : ExpandResult::kExpanded;
+  std::string expanded = name;
+  ExpandPacket(expanded);
+  if (!IsCompressedPacket(expanded)) return ExpandResult::kExpanded;
+  g.damaged.insert(name);
+  return ExpandResult::kFailed;
 }
 
 // The title part of the progress line for the topic packet at path, tested just now.
@@ -161,6 +168,12 @@ void MergeMessages() {
     }
     const bool existed = FileExists(CurrentPacketPath(path));
     const bool present = IsAlreadyPresent(path);
+    if (g.damaged.count(path) != 0) {
+      // Its compressed packet cannot be expanded: it stays as it is, without this message.
+      ++s.skipped_damaged;
+      ShowMergeProgress(h, " ", total);
+      continue;
+    }
     ShowMergeProgress(h, TopicTitlePart(path, existed), total);
     if (!present) {
       AppendMessage(path, h, LoadedText());
@@ -242,7 +255,10 @@ void RunUpdate() {
   std::uint8_t exit_key = 0;
   InputDialog(s.collection_dir, " Update ZEMP ", " ZEMP Files Path : ", Colour(1), Colour(7),
               Colour(5), 2, exit_key);
-  if (exit_key == kCodeEnter && DirExists(s.collection_dir)) MergeMessages();
+  if (exit_key == kCodeEnter && DirExists(s.collection_dir)) {
+    ClaimCollection(s.collection_dir);
+    MergeMessages();
+  }
 
   CloseAllFiles();
   CloseWorkPacket();

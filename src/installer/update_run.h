@@ -25,6 +25,8 @@ struct UpdateState {
   bool merged = false;         // the merge loop ran
   int installed = 0;           // messages appended
   int skipped_topics = 0;      // messages skipped for their topic name
+  int skipped_damaged = 0;     // messages skipped because their compressed topic packet could
+                               // not be expanded
   bool asked = false;          // the compress question was asked
   std::uint8_t answer = 0;     // its last key
   bool closing_note_shown = false;
