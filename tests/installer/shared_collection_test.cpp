@@ -49,7 +49,7 @@ TEST_F(SharedCollectionTest, CollectionInUseIsRefusedAndNothingChanges) {
   EXPECT_NE(box.find(kCollectionInUseMessage), std::string::npos) << box;
   EXPECT_FALSE(UpdateRun().merged);
   EXPECT_FALSE(UpdateRun().closing_note_shown);
-  EXPECT_EQ(CollectionFiles(), before);  // the work packet is gone again
+  EXPECT_TRUE(CollectionFiles() == before);  // the work packet is gone again
 }
 
 // A kill during the compress pass left copies and archive temporaries beside DOS.ZMP, and a kill
@@ -69,7 +69,7 @@ TEST_F(SharedCollectionTest, NextRunRemovesTheLeftoversOfAKilledRun) {
   TypeAll({kEnter, kEsc});
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(UpdateRun().installed, 0);
-  EXPECT_EQ(CollectionFiles(), after_first);
+  EXPECT_TRUE(CollectionFiles() == after_first);
 }
 
 // A compressed topic packet whose data is damaged: one message names it and the reason, it stays
