@@ -22,6 +22,17 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail) {
          UpperCaseStr(text.substr(text.size() - tail.size())) == UpperCaseStr(tail);
 }
 
+// The name without a twin mark ("~" and hex digits) at its end: the temporaries of a packet with
+// a case twin carry one, so that the twins' temporaries differ in more than case.
+std::string_view WithoutTwinMark(std::string_view name) {
+  const std::size_t tilde = name.rfind('~');
+  if (tilde == std::string_view::npos || tilde == 0 || tilde + 1 == name.size()) return name;
+  const std::string_view digits = name.substr(tilde + 1);
+  return digits.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos
+             ? name.substr(0, tilde)
+             : name;
+}
+
 // The names of the directory's entries, in byte order.
 std::vector<std::string> EntryNames(int dir_fd) {
   std::vector<std::string> names;
@@ -65,7 +76,8 @@ bool RestorePacket(int dir_fd, const std::string& name, const std::string& packe
 
 LeftoverKind ClassifyLeftover(std::string_view host_name, std::string& stem) {
   if (EndsWithNoCase(host_name, kWorkingCopySuffix)) {
-    const std::string_view packet = host_name.substr(0, host_name.size() - kWorkingCopySuffix.size());
+    const std::string_view packet =
+        WithoutTwinMark(host_name.substr(0, host_name.size() - kWorkingCopySuffix.size()));
     const std::size_t dot = packet.rfind('.');
     if (dot == std::string_view::npos || dot == 0 ||
         UpperCaseStr(packet.substr(dot + 1)) != kPacketExtension) {
@@ -79,7 +91,7 @@ LeftoverKind ClassifyLeftover(std::string_view host_name, std::string& stem) {
   const std::string_view ext = host_name.substr(dot + 1);
   for (std::string_view temporary : kTemporaryExtensions) {
     if (UpperCaseStr(ext) != UpperCaseStr(temporary)) continue;
-    stem = std::string(host_name.substr(0, dot));
+    stem = std::string(WithoutTwinMark(host_name.substr(0, dot)));
     return temporary == kPacketTempExtension ? LeftoverKind::kPlainCopy : LeftoverKind::kTemporary;
   }
   return LeftoverKind::kNone;
@@ -103,8 +115,10 @@ LeftoverSweep RemoveLeftovers(int dir_fd) {
     }
     const std::string packet = stem + "." + std::string(kPacketExtension);
     if (kind == LeftoverKind::kPlainCopy && packets.count(UpperCaseStr(packet)) == 0) {
-      // The only copy of a packet that is gone: it becomes the packet again.
-      if (IsPlainPacket(dir_fd, name) && RestorePacket(dir_fd, name, packet)) {
+      // The only copy of a packet that is gone: it becomes the packet again. A twin's copy (its
+      // name carries a mark) is left alone: which twin it was is not for this sweep to guess.
+      const bool marked = name.size() != stem.size() + 1 + kPacketTempExtension.size();
+      if (!marked && IsPlainPacket(dir_fd, name) && RestorePacket(dir_fd, name, packet)) {
         sweep.restored.push_back(name);
         packets.insert(UpperCaseStr(packet));
       } else {

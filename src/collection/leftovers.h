@@ -10,6 +10,8 @@
 //   X.)1(  X.)2(   the archiver's: the archive before an update and the one being written
 //   X.)3(        the archiver's: a member being extracted
 //   X.ZMP.NEW    the installer's working copy of the packet
+// The temporaries of a packet with a case twin carry a twin mark ("~" and hex digits) after X (or
+// after X.ZMP for the working copy), as "crt~77.___" and "crt.zmp~77.NEW".
 // A "X.___" without a packet "X.ZMP" beside it is never erased: it is put back as the packet when
 // it is a plain packet (the only place its messages are), and left alone otherwise.
 #include <array>
@@ -35,7 +37,8 @@ enum class LeftoverKind {
   kPlainCopy,    // "stem.___": the plain packet's copy
   kWorkingCopy,  // "stem.ZMP.NEW"
 };
-// What the host name is; stem is set to the packet's name without ".ZMP" for every leftover.
+// What the host name is; stem is set to the packet's name without ".ZMP" (and without a twin mark)
+// for every leftover.
 LeftoverKind ClassifyLeftover(std::string_view host_name, std::string& stem);
 
 // What a sweep did, by host name.

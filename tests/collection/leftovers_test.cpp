@@ -34,6 +34,12 @@ TEST(ClassifyLeftoverTest, NamesOfTheSystemsTemporariesAndNothingElse) {
       {"A.B.)2(", LeftoverKind::kTemporary, "A.B"},
       {"CRT.ZMP.NEW", LeftoverKind::kWorkingCopy, "CRT"},
       {"crt.zmp.new", LeftoverKind::kWorkingCopy, "crt"},
+      // A case twin's temporaries carry a mark of its lower-case letters.
+      {"crt~77.___", LeftoverKind::kPlainCopy, "crt"},
+      {"crt~77.)0(", LeftoverKind::kTemporary, "crt"},
+      {"crt.zmp~77.NEW", LeftoverKind::kWorkingCopy, "crt"},
+      {"CRT~.___", LeftoverKind::kPlainCopy, "CRT~"},
+      {"crt.zmp~7x.NEW", LeftoverKind::kNone, ""},
       // Anything a user may keep beside the packets stays.
       {"CRT.ZMP", LeftoverKind::kNone, ""},
       {"README.NEW", LeftoverKind::kNone, ""},
@@ -77,7 +83,7 @@ TEST_F(LeftoverSweepTest, RemovesEveryTemporaryAndKeepsEverythingElse) {
   Write("ZEMP/DOS.ZMP", "a compressed packet");
   Write("ZEMP/crt.zmp", "a case twin");
   for (const char* name : {"CRT.___", "CRT.)0(", "CRT.)1(", "CRT.)2(", "DOS.)3(", "DOS.___",
-                           "CRT.ZMP.NEW", "NEWTOPIC.ZMP.NEW", "crt.zmp.NEW"}) {
+                           "CRT.ZMP.NEW", "NEWTOPIC.ZMP.NEW", "crt.zmp~77.NEW", "crt~77.___"}) {
     Write(std::string("ZEMP/") + name, "left by a killed run");
   }
   const std::map<std::string, std::string> kept = {
@@ -91,7 +97,7 @@ TEST_F(LeftoverSweepTest, RemovesEveryTemporaryAndKeepsEverythingElse) {
   std::filesystem::create_symlink(tmp.Host("OUTSIDE.ZMP"), tmp.Host("ZEMP/LINK.)1("));
 
   const LeftoverSweep sweep = Sweep();
-  EXPECT_EQ(sweep.removed.size(), 10u);
+  EXPECT_EQ(sweep.removed.size(), 11u);
   EXPECT_TRUE(sweep.restored.empty());
   EXPECT_TRUE(sweep.kept.empty());
   std::vector<std::string> expected = {"CRT.ZMP", "DOS.ZMP", "OLD.)0(", "README.NEW",
@@ -110,14 +116,15 @@ TEST_F(LeftoverSweepTest, PlainCopyWithoutItsPacketIsPutBackAsThePacket) {
   Write("ZEMP/GONE.___", gone);
   Write("ZEMP/GONE.)0(", "half an archive");
   Write("ZEMP/ODD.___", "not a packet");
+  Write("ZEMP/twin~7.___", gone);  // a case twin's copy
   Write("ZEMP/OUTSIDE.ZMP", gone);
   std::filesystem::create_symlink(tmp.Host("ZEMP/OUTSIDE.ZMP"), tmp.Host("ZEMP/LINKED.___"));
 
   const LeftoverSweep sweep = Sweep();
   EXPECT_EQ(sweep.restored, std::vector<std::string>{"GONE.___"});
-  EXPECT_EQ(sweep.kept, (std::vector<std::string>{"LINKED.___", "ODD.___"}));
+  EXPECT_EQ(sweep.kept, (std::vector<std::string>{"LINKED.___", "ODD.___", "twin~7.___"}));
   EXPECT_EQ(Names("ZEMP"), (std::vector<std::string>{"GONE.ZMP", "LINKED.___", "ODD.___",
-                                                     "OUTSIDE.ZMP"}));
+                                                     "OUTSIDE.ZMP", "twin~7.___"}));
   EXPECT_TRUE(Read("ZEMP/GONE.ZMP") == gone);
   EXPECT_EQ(Read("ZEMP/ODD.___"), "not a packet");
 }
