@@ -10,8 +10,7 @@
 //   X.___   the plain packet under the name its archive member carries (a copy while compressing,
 //           the extracted packet while expanding);
 //   X.)0(   the compressed packet being built; X.)1( and X.)2( are the archiver's own.
-// Any of them left behind by a killed run is redundant; the next run of either program removes it
-// (leftovers.h), and the next compress or expand of the packet replaces it.
+// Any of them left behind by a killed run is redundant and is replaced by the next run.
 #include <cstdint>
 #include <string>
 #include <string_view>

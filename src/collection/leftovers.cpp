@@ -92,7 +92,7 @@ LeftoverKind ClassifyLeftover(std::string_view host_name, std::string& stem) {
   for (std::string_view temporary : kTemporaryExtensions) {
     if (UpperCaseStr(ext) != UpperCaseStr(temporary)) continue;
     stem = std::string(WithoutTwinMark(host_name.substr(0, dot)));
-    return temporary == kPacketTempExtension ? LeftoverKind::kPlainCopy : LeftoverKind::kTemporary;
+    return temporary == kTemporaryExtensions[0] ? LeftoverKind::kPlainCopy : LeftoverKind::kTemporary;
   }
   return LeftoverKind::kNone;
 }
@@ -117,7 +117,7 @@ LeftoverSweep RemoveLeftovers(int dir_fd) {
     if (kind == LeftoverKind::kPlainCopy && packets.count(UpperCaseStr(packet)) == 0) {
       // The only copy of a packet that is gone: it becomes the packet again. A twin's copy (its
       // name carries a mark) is left alone: which twin it was is not for this sweep to guess.
-      const bool marked = name.size() != stem.size() + 1 + kPacketTempExtension.size();
+      const bool marked = name.size() != stem.size() + 1 + kTemporaryExtensions[0].size();
       if (!marked && IsPlainPacket(dir_fd, name) && RestorePacket(dir_fd, name, packet)) {
         sweep.restored.push_back(name);
         packets.insert(UpperCaseStr(packet));

@@ -19,17 +19,13 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/compressed_packet.h"
-#include "lzh/archive.h"
-#include "packet/working_copy.h"
-
 namespace zemp {
 
-// The extensions of the temporaries "X.<extension>" beside a packet "X.ZMP".
-inline constexpr std::array<std::string_view, 5> kTemporaryExtensions = {
-    kPacketTempExtension,     kArchiveWorkExtension,  kArchiveBeforeExtension,
-    kArchiveWritingExtension, kMemberOutputExtension,
-};
+// The extensions of the temporaries "X.<extension>" beside a packet "X.ZMP": the plain copy first.
+inline constexpr std::array<std::string_view, 5> kTemporaryExtensions = {"___", ")0(", ")1(", ")2(",
+                                                                         ")3("};
+// What follows the packet's name in its working copy's name.
+inline constexpr std::string_view kWorkingCopySuffix = ".NEW";
 
 enum class LeftoverKind {
   kNone,         // not a name of this system's temporaries

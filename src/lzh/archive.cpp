@@ -39,7 +39,7 @@ const ArchiveProgress* Progress() {
   return s.progress_enabled && s.progress ? &s.progress : nullptr;
 }
 
-std::string TempName(const std::string& archive, std::string_view ext) {
+std::string TempName(const std::string& archive, const char* ext) {
   return ForceExtension(archive, ext).substr(0, kMaxPathLength);
 }
 
@@ -48,8 +48,7 @@ std::string TempName(const std::string& archive, std::string_view ext) {
 class Update {
  public:
   explicit Update(ArchiverState& s)
-      : s_(s), old_name_(TempName(s.name, kArchiveBeforeExtension)),
-        new_name_(TempName(s.name, kArchiveWritingExtension)) {}
+      : s_(s), old_name_(TempName(s.name, ")1(")), new_name_(TempName(s.name, ")2(")) {}
 
   bool Begin() {
     s_.archive.Close();
@@ -206,7 +205,7 @@ void ExtractMember(ArchiverState& s, const MemberEntry& m) {
   if (out_name.empty() || out_name == "." || out_name == ".." || control_byte ||
       DosFullPath(out_name) == DosFullPath(s.name))  // never write over the archive being read
     return SetStatus(kStatusCannotCreateMember);
-  const std::string temp_name = TempName(out_name, kMemberOutputExtension);
+  const std::string temp_name = TempName(out_name, ")3(");
   DosFile out;
   if (int code = out.Create(temp_name); code != 0) {
     const bool kept = code == kStatusPathNotFound || code == kStatusInvalidDrive ||

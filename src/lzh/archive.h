@@ -12,12 +12,6 @@
 
 namespace zemp {
 
-// Extensions of the archiver's temporary files, beside the archive (or the extracted member):
-// the archive before the update, the archive being written, and a member being extracted.
-inline constexpr std::string_view kArchiveBeforeExtension = ")1(";
-inline constexpr std::string_view kArchiveWritingExtension = ")2(";
-inline constexpr std::string_view kMemberOutputExtension = ")3(";
-
 // Start-up: closes any open archive and clears the status, the name, the flags, the first header
 // offset and the progress routine.
 void InitArchiver();

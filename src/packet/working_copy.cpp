@@ -31,7 +31,7 @@ auto FindCopy(const std::string& full) {
 
 }  // namespace
 
-std::string WorkingCopyName(std::string_view path) { return std::string(path) + std::string(kWorkingCopySuffix); }
+std::string WorkingCopyName(std::string_view path) { return std::string(path) + ".NEW"; }
 
 void ReportPacketWriteFailure(std::string_view path, int code) {
   std::string text = "ERROR : Writing ";

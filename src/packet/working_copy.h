@@ -14,9 +14,7 @@
 
 namespace zemp {
 
-// What a packet's name is followed by in its working copy's name.
-inline constexpr std::string_view kWorkingCopySuffix = ".NEW";
-// The name of a packet's working copy: the packet's name + kWorkingCopySuffix.
+// The name of a packet's working copy: the packet's name + ".NEW".
 std::string WorkingCopyName(std::string_view path);
 
 struct WorkingCopy {

@@ -9,7 +9,6 @@
 #include "../support/kill_trials.h"
 #include "../support/scripted_run.h"
 #include "collection/collection_lock.h"
-#include "collection/leftovers.h"
 #include "installer_fixture.h"
 
 namespace zemp {
@@ -112,9 +111,8 @@ class InstallerFaultTest : public testing::InstallerTest {
   // is in the collection.
   bool CompressPassLeftSomething() const {
     for (const auto& [name, bytes] : CollectionFiles()) {
-      for (std::string_view ext : {kArchiveWorkExtension, kArchiveBeforeExtension,
-                                   kArchiveWritingExtension}) {
-        if (name.ends_with("." + std::string(ext))) return true;
+      for (std::string_view ext : {".)0(", ".)1(", ".)2("}) {
+        if (name.ends_with(ext)) return true;
       }
     }
     return false;
