@@ -123,6 +123,27 @@ TEST_F(DosFsTest, CreateKeepsGivenCaseAndTruncates) {
   EXPECT_EQ(tmp.ReadFile("NewFile.Txt"), "");
 }
 
+// A create never writes through a link left under the name: the link goes, the file it pointed at
+// stays as it was, and the new file is a plain file of its own.
+TEST_F(DosFsTest, CreateRemovesALinkUnderTheNameWithoutFollowingIt) {
+  tmp.WriteFile("victim.txt", "precious");
+  ASSERT_EQ(symlink(tmp.Host("victim.txt").c_str(), tmp.Host("WORK.DDD").c_str()), 0);
+  ASSERT_EQ(symlink(tmp.Host("nowhere").c_str(), tmp.Host("DANGLE.DDD").c_str()), 0);
+  for (const char* name : {"WORK.DDD", "DANGLE.DDD"}) {
+    DosFile f;
+    ASSERT_EQ(f.Create(tmp.Dos(name)), 0) << name;
+    std::size_t done = 0;
+    ASSERT_EQ(f.Write("new", 3, done), 0);
+    ASSERT_EQ(f.Close(), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(tmp.Host(name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+    EXPECT_EQ(tmp.ReadFile(name), "new");
+  }
+  EXPECT_EQ(tmp.ReadFile("victim.txt"), "precious");
+  EXPECT_FALSE(tmp.Exists("nowhere"));
+}
+
 TEST_F(DosFsTest, CreateInMissingDirectoryIsPathNotFound) {
   DosFile f;
   EXPECT_EQ(f.Create(tmp.Dos("NODIR\\X.TXT")), kDosPathNotFound);
@@ -319,6 +340,43 @@ TEST_F(DosFsTest, ReplacePutsNewFileInPlace) {
   EXPECT_EQ(tmp.ReadFile("X.ZMP"), "x");
   EXPECT_EQ(DosReplace(tmp.Dos("NONE.TMP"), tmp.Dos("DATA.ZMP")), kDosFileNotFound);
   EXPECT_EQ(tmp.ReadFile("data.zmp"), "new");
+}
+
+// The file put in place keeps the permission bits, owner and group of the file it replaces (the
+// owner only where this process may give files away: as root here).
+TEST_F(DosFsTest, ReplaceKeepsModeOwnerAndGroupOfTheFileReplaced) {
+  tmp.WriteFile("data.zmp", "old");
+  tmp.WriteFile("data.tmp", "new");
+  ASSERT_EQ(chmod(tmp.Host("data.zmp").c_str(), 0664), 0);
+  ASSERT_EQ(chmod(tmp.Host("data.tmp").c_str(), 0600), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(tmp.Host("data.zmp").c_str(), 65534, 65534), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(stat(tmp.Host("data.zmp").c_str(), &before), 0);
+  ASSERT_EQ(DosReplace(tmp.Dos("DATA.TMP"), tmp.Dos("DATA.ZMP")), 0);
+  struct stat after;
+  ASSERT_EQ(stat(tmp.Host("data.zmp").c_str(), &after), 0);
+  EXPECT_EQ(tmp.ReadFile("data.zmp"), "new");
+  EXPECT_EQ(after.st_mode & 07777, 0664u);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (root) {
+    EXPECT_EQ(after.st_uid, before.st_uid);
+  }
+}
+
+// A link at the target is replaced itself (the caller that means the file behind it passes that).
+TEST_F(DosFsTest, ReplaceOfALinkReplacesTheLinkNotItsTarget) {
+  tmp.WriteFile("target.txt", "kept");
+  tmp.WriteFile("data.tmp", "new");
+  ASSERT_EQ(symlink(tmp.Host("target.txt").c_str(), tmp.Host("LINK.TXT").c_str()), 0);
+  ASSERT_EQ(DosReplace(tmp.Dos("DATA.TMP"), tmp.Dos("LINK.TXT")), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(tmp.Host("LINK.TXT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(tmp.ReadFile("LINK.TXT"), "new");
+  EXPECT_EQ(tmp.ReadFile("target.txt"), "kept");
 }
 
 TEST_F(DosFsTest, ReplaceLeavesReadOnlyTargetAlone) {
