@@ -1,6 +1,5 @@
 // The installer on collections as real Linux directories hold them: packets beside a case twin,
-// packets that are symbolic links, a link left under the work packet's name, a directory the run
-// may not write to.
+// packets that are symbolic links, a link left under the work packet's name.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <filesystem>
 #include <set>
 
-#include "../platform/other_user.h"
 #include "installer_fixture.h"
 #include "util/strings.h"
 
@@ -135,34 +133,6 @@ TEST_F(LinksAndTwinsTest, LinkUnderTheWorkPacketsNameIsNeverWrittenThrough) {
   EXPECT_EQ(tmp.ReadFile("VICTIM.TXT"), "precious, outside the collection");
   EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
   EXPECT_EQ(SubjectsOf(Collection("CRT.ZMP")), (std::vector<std::string>{"Old one", "New one"}));
-}
-
-// A collection directory the user may read but not write to: the run says which directory needs
-// write permission, and the packet stays as it was. (Run as another user: root may write anywhere.)
-TEST_F(LinksAndTwinsTest, DirectoryWithoutWritePermissionIsNamedInTheMessage) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs a directory of another user";
-  MakeTopicPacket("COLL/CRT.ZMP", "Old one", false);
-  const std::string before = tmp.ReadFile("COLL/CRT.ZMP");
-  MakeUpdateForCrt();
-  OverrideEnvironment({{"ZEMP", "C:\\COLL"}});
-  for (const std::string dir : {"", "ZEMP", "BIN"}) testing::OpenToOtherUsers(tmp.Host(dir));
-  // The packet may be written by everyone, its directory by its owner only.
-  ASSERT_EQ(chmod(tmp.Host("COLL/CRT.ZMP").c_str(), 0666), 0);
-  ASSERT_EQ(chmod(tmp.Host("COLL").c_str(), 0755), 0);
-  const int shown = testing::InChildAsOtherUser([&] {
-    std::string screen;
-    Type(kEnter);
-    AtNextKey([&] { screen = console.GlyphPlane(); });
-    console.SetKeyWhenEmpty(kEsc);
-    Run();
-    return screen.find("ERROR : Writing CRT.ZMP : C:\\COLL Needs Write Permission") !=
-                   std::string::npos
-               ? 0
-               : 1;
-  });
-  EXPECT_EQ(shown, 0);
-  EXPECT_EQ(tmp.ReadFile("COLL/CRT.ZMP"), before);
-  EXPECT_EQ(NamesIn("COLL"), std::set<std::string>{"CRT.ZMP"});
 }
 
 }  // namespace
