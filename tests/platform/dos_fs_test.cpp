@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "other_user.h"
 #include "temp_dir.h"
 
 namespace zemp {
@@ -364,6 +365,30 @@ TEST_F(DosFsTest, ReplaceKeepsModeOwnerAndGroupOfTheFileReplaced) {
   if (root) {
     EXPECT_EQ(after.st_uid, before.st_uid);
   }
+}
+
+// A user who may not give files away still replaces the file: the new one keeps the permission
+// bits, but it is the user's own (owner and, outside the old group, group).
+TEST_F(DosFsTest, ReplaceByAUserWhoMayNotSetTheOwnerStillReplacesKeepingTheMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+  testing::OpenToOtherUsers(tmp.path());
+  tmp.WriteFile("data.zmp", "old");
+  ASSERT_EQ(chmod(tmp.Host("data.zmp").c_str(), 0666), 0);
+  const int code = testing::InChildAsOtherUser([&] {
+    DosFile f;
+    std::size_t done = 0;
+    if (f.Create(tmp.Dos("DATA.TMP")) != 0 || f.Write("new", 3, done) != 0 || f.Close() != 0) {
+      return 1;
+    }
+    return DosReplace(tmp.Dos("DATA.TMP"), tmp.Dos("DATA.ZMP")) == 0 ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  struct stat st;
+  ASSERT_EQ(stat(tmp.Host("data.zmp").c_str(), &st), 0);
+  EXPECT_EQ(tmp.ReadFile("data.zmp"), "new");
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(st.st_uid, testing::kOtherUser);
+  EXPECT_EQ(st.st_gid, testing::kOtherGroup);
 }
 
 // A link at the target is replaced itself (the caller that means the file behind it passes that).
