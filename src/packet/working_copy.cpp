@@ -45,7 +45,8 @@ void ReportPacketWriteFailure(std::string_view path, int code) {
 void CheckCopyDirectory(std::string_view path, const std::string& copy) {
   const std::string dir = StripBackslash(DirPart(DosFullPath(copy)));
   if (DosCanWriteIn(dir)) return;
-  ShowFatalMessage("ERROR : Writing " + NameExtPart(path) + " : " + dir + " Needs Write Permission");
+  ShowFatalMessage("ERROR : Writing " + NameExtPart(path) + " : " + dir +
+                   " Needs Write Permission");
 }
 
 void RemoveLeftoverCopy(std::string_view path) {

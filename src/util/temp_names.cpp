@@ -75,7 +75,8 @@ bool IsTemporaryName(std::string_view file_name) {
   }
   if (!EndsWith(name, kWorkingCopySuffix)) return false;
   // A working copy: a packet's name, perhaps with a twin mark, then ".NEW".
-  std::string_view packet = std::string_view(name).substr(0, name.size() - kWorkingCopySuffix.size());
+  std::string_view packet =
+      std::string_view(name).substr(0, name.size() - kWorkingCopySuffix.size());
   const auto tilde = packet.rfind('~');
   if (tilde != std::string_view::npos &&
       packet.find_first_not_of("0123456789ABCDEF", tilde + 1) == std::string_view::npos &&

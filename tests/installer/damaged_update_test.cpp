@@ -253,9 +253,9 @@ TEST_F(InstallerTest, ReadOnlyCollectionDirectoryIsReportedAndChangesNothing) {
     alarm(60);
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(91);
     const std::string screen = RunToFirstMessage();
-    _exit(screen.find("ERROR : Writing CRT.ZMP : C:\\RO Needs Write Permission") != std::string::npos
-              ? 0
-              : 93);
+    const bool named = screen.find("ERROR : Writing CRT.ZMP : C:\\RO Needs Write Permission") !=
+                       std::string::npos;
+    _exit(named ? 0 : 93);
   }
   int status = 0;
   waitpid(pid, &status, 0);

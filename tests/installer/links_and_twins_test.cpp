@@ -42,7 +42,9 @@ class LinksAndTwinsTest : public InstallerTest {
   }
   std::vector<std::string> SubjectsOf(const std::string& plain) {
     std::vector<std::string> out;
-    for (const auto& m : testing::ReadTopic(plain).messages) out.push_back(TrimBoth(m.header.subject));
+    for (const auto& m : testing::ReadTopic(plain).messages) {
+      out.push_back(TrimBoth(m.header.subject));
+    }
     return out;
   }
   std::set<std::string> NamesIn(const std::string& rel) {

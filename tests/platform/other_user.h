@@ -28,7 +28,9 @@ inline int InChildAsOtherUser(const std::function<int()>& body) {
     _exit(body());
   }
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255) {
+    return -1;
+  }
   return WEXITSTATUS(status);
 }
 
