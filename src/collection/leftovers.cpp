@@ -8,30 +8,15 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
+#include "collection/compressed_packet.h"
 #include "packet/records.h"
 #include "util/strings.h"
+#include "util/temp_names.h"
 
 namespace zemp {
 namespace {
-
-constexpr std::string_view kPacketExtension = "ZMP";
-
-bool EndsWithNoCase(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() &&
-         UpperCaseStr(text.substr(text.size() - tail.size())) == UpperCaseStr(tail);
-}
-
-// The name without a twin mark ("~" and hex digits) at its end: the temporaries of a packet with
-// a case twin carry one, so that the twins' temporaries differ in more than case.
-std::string_view WithoutTwinMark(std::string_view name) {
-  const std::size_t tilde = name.rfind('~');
-  if (tilde == std::string_view::npos || tilde == 0 || tilde + 1 == name.size()) return name;
-  const std::string_view digits = name.substr(tilde + 1);
-  return digits.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos
-             ? name.substr(0, tilde)
-             : name;
-}
 
 // The names of the directory's entries, in byte order.
 std::vector<std::string> EntryNames(int dir_fd) {
@@ -51,6 +36,26 @@ std::vector<std::string> EntryNames(int dir_fd) {
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The stem of a plain copy's name ("X" of "X.___"); empty for any other name.
+std::string PlainCopyStem(const std::string& name) {
+  const std::string tail = "." + std::string(kPacketTempExtension);
+  if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+    return {};
+  }
+  return name.substr(0, name.size() - tail.size());
+}
+
+// True when the stem ends in a twin mark ("~" and hex digits).
+bool HasTwinMark(std::string_view stem) {
+  const std::size_t tilde = stem.rfind('~');
+  return tilde != std::string_view::npos && tilde > 0 && tilde + 1 < stem.size() &&
+         stem.find_first_not_of("0123456789ABCDEFabcdef", tilde + 1) == std::string_view::npos;
+}
+
+std::string WithoutTwinMark(const std::string& stem) {
+  return HasTwinMark(stem) ? stem.substr(0, stem.rfind('~')) : stem;
 }
 
 // True when the entry is a regular file (not followed through a link) whose first record is a
@@ -74,57 +79,33 @@ bool RestorePacket(int dir_fd, const std::string& name, const std::string& packe
 
 }  // namespace
 
-LeftoverKind ClassifyLeftover(std::string_view host_name, std::string& stem) {
-  if (EndsWithNoCase(host_name, kWorkingCopySuffix)) {
-    const std::string_view packet =
-        WithoutTwinMark(host_name.substr(0, host_name.size() - kWorkingCopySuffix.size()));
-    const std::size_t dot = packet.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 ||
-        UpperCaseStr(packet.substr(dot + 1)) != kPacketExtension) {
-      return LeftoverKind::kNone;
-    }
-    stem = std::string(packet.substr(0, dot));
-    return LeftoverKind::kWorkingCopy;
-  }
-  const std::size_t dot = host_name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return LeftoverKind::kNone;
-  const std::string_view ext = host_name.substr(dot + 1);
-  for (std::string_view temporary : kTemporaryExtensions) {
-    if (UpperCaseStr(ext) != UpperCaseStr(temporary)) continue;
-    stem = std::string(WithoutTwinMark(host_name.substr(0, dot)));
-    return temporary == kTemporaryExtensions[0] ? LeftoverKind::kPlainCopy : LeftoverKind::kTemporary;
-  }
-  return LeftoverKind::kNone;
-}
-
 LeftoverSweep RemoveLeftovers(int dir_fd) {
   LeftoverSweep sweep;
   if (dir_fd < 0) return sweep;
   const std::vector<std::string> names = EntryNames(dir_fd);
-  // The packets present, by their upper-cased names.
-  std::set<std::string> packets;
-  for (const std::string& name : names) packets.insert(UpperCaseStr(name));
+  // The entries present, by their upper-cased names.
+  std::set<std::string> present;
+  for (const std::string& name : names) present.insert(UpperCaseStr(name));
 
   for (const std::string& name : names) {
-    std::string stem;
-    const LeftoverKind kind = ClassifyLeftover(name, stem);
-    if (kind == LeftoverKind::kNone) continue;
+    if (!IsTemporaryName(name)) continue;
     struct stat st;
     if (fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) {
       continue;
     }
-    const std::string packet = stem + "." + std::string(kPacketExtension);
-    if (kind == LeftoverKind::kPlainCopy && packets.count(UpperCaseStr(packet)) == 0) {
-      // The only copy of a packet that is gone: it becomes the packet again. A twin's copy (its
-      // name carries a mark) is left alone: which twin it was is not for this sweep to guess.
-      const bool marked = name.size() != stem.size() + 1 + kTemporaryExtensions[0].size();
-      if (!marked && IsPlainPacket(dir_fd, name) && RestorePacket(dir_fd, name, packet)) {
-        sweep.restored.push_back(name);
-        packets.insert(UpperCaseStr(packet));
-      } else {
-        sweep.kept.push_back(name);
+    if (const std::string stem = PlainCopyStem(name); !stem.empty()) {
+      const std::string packet = WithoutTwinMark(stem) + ".ZMP";
+      if (present.count(UpperCaseStr(packet)) == 0) {
+        // The only copy of a packet that is gone: it becomes the packet again. A twin's copy is
+        // left alone: which twin it was is not for this sweep to guess.
+        if (!HasTwinMark(stem) && IsPlainPacket(dir_fd, name) && RestorePacket(dir_fd, name, packet)) {
+          sweep.restored.push_back(name);
+          present.insert(UpperCaseStr(packet));
+        } else {
+          sweep.kept.push_back(name);
+        }
+        continue;
       }
-      continue;
     }
     (unlinkat(dir_fd, name.c_str(), 0) == 0 ? sweep.removed : sweep.kept).push_back(name);
   }

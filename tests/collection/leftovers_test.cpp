@@ -1,6 +1,5 @@
-// The leftovers of killed runs in a collection directory: which names are this system's
-// temporaries, and the sweep that removes them, keeps everything else, and puts back a plain
-// copy whose packet is gone.
+// The sweep of a collection directory: it removes the temporaries killed runs left, keeps
+// everything else, and puts back a plain copy whose packet is gone.
 #include "collection/leftovers.h"
 
 #include <fcntl.h>
@@ -16,51 +15,6 @@ namespace {
 
 using testing::CollectionFixture;
 using testing::MakePacket;
-
-struct NameCase {
-  const char* name;
-  LeftoverKind kind;
-  const char* stem;
-};
-
-TEST(ClassifyLeftoverTest, NamesOfTheSystemsTemporariesAndNothingElse) {
-  const NameCase cases[] = {
-      {"CRT.___", LeftoverKind::kPlainCopy, "CRT"},
-      {"crt.___", LeftoverKind::kPlainCopy, "crt"},
-      {"CRT.)0(", LeftoverKind::kTemporary, "CRT"},
-      {"CRT.)1(", LeftoverKind::kTemporary, "CRT"},
-      {"CRT.)2(", LeftoverKind::kTemporary, "CRT"},
-      {"CRT.)3(", LeftoverKind::kTemporary, "CRT"},
-      {"A.B.)2(", LeftoverKind::kTemporary, "A.B"},
-      {"CRT.ZMP.NEW", LeftoverKind::kWorkingCopy, "CRT"},
-      {"crt.zmp.new", LeftoverKind::kWorkingCopy, "crt"},
-      // A case twin's temporaries carry a mark of its lower-case letters.
-      {"crt~77.___", LeftoverKind::kPlainCopy, "crt"},
-      {"crt~77.)0(", LeftoverKind::kTemporary, "crt"},
-      {"crt.zmp~77.NEW", LeftoverKind::kWorkingCopy, "crt"},
-      {"CRT~.___", LeftoverKind::kPlainCopy, "CRT~"},
-      {"crt.zmp~7x.NEW", LeftoverKind::kNone, ""},
-      // Anything a user may keep beside the packets stays.
-      {"CRT.ZMP", LeftoverKind::kNone, ""},
-      {"README.NEW", LeftoverKind::kNone, ""},
-      {".ZMP.NEW", LeftoverKind::kNone, ""},
-      {"NOTES.TXT.NEW", LeftoverKind::kNone, ""},
-      {"ZEMP9408.DDD", LeftoverKind::kNone, ""},
-      {"READER.INI", LeftoverKind::kNone, ""},
-      {"CRT.)4(", LeftoverKind::kNone, ""},
-      {"CRT.__", LeftoverKind::kNone, ""},
-      {".___", LeftoverKind::kNone, ""},
-      {"CRT___", LeftoverKind::kNone, ""},
-      {"CRT.)0(.TXT", LeftoverKind::kNone, ""},
-  };
-  for (const NameCase& c : cases) {
-    std::string stem;
-    EXPECT_EQ(ClassifyLeftover(c.name, stem), c.kind) << c.name;
-    if (c.kind != LeftoverKind::kNone) {
-      EXPECT_EQ(stem, c.stem) << c.name;
-    }
-  }
-}
 
 class LeftoverSweepTest : public CollectionFixture {
  protected:

@@ -14,8 +14,8 @@
 #include "../platform/temp_dir.h"
 #include "../ui/tmux_session.h"
 #include "collection/collection_module.h"
-#include "collection/leftovers.h"
 #include "installer/demo_collection.h"
+#include "util/temp_names.h"
 
 namespace zemp {
 namespace {
@@ -92,8 +92,7 @@ std::map<std::string, std::string> CollectionFiles(const zemp::testing::TempDir&
 std::vector<std::string> Leftovers(const zemp::testing::TempDir& tmp) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : CollectionFiles(tmp)) {
-    std::string stem;
-    if (ClassifyLeftover(name, stem) != LeftoverKind::kNone) names.push_back(name);
+    if (IsTemporaryName(name)) names.push_back(name);
   }
   return names;
 }
