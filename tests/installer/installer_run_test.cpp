@@ -230,6 +230,33 @@ TEST_F(InstallerRunTest, EscInTheDialogInstallsNothingButErasesTheWorkPacketAndS
   EXPECT_EQ(after, before);  // the work packet is gone again, nothing else changed
 }
 
+// A typed path that is no directory is named in a message box and the dialog comes back with it
+// for correcting; a long one is shortened at its start so the box fits the screen.
+TEST_F(InstallerRunTest, PathThatIsNoDirectoryIsReportedAndTheDialogComesBack) {
+  MakeDemo();
+  MakeInstaller(SampleUpdate());
+  const auto before = CollectionFiles();
+  const std::string long_path = "C:\\ZEMP\\" + std::string(60, 'X');
+  std::string message_row, dialog_row;
+  console.PushPause();
+  console.PushText(long_path);
+  Type(kEnter);
+  AtNextKey([&] { message_row = console.RowText(13); });
+  Type(kEnter);  // the message box's button
+  AtNextKey([&] { dialog_row = console.RowText(15); });
+  Type(kEsc);   // the dialog again
+  Type(kEsc);   // the closing note
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  EXPECT_NE(message_row.find("\"..." + std::string(43, 'X') + "\" is not a directory"),
+            std::string::npos)
+      << message_row;
+  EXPECT_NE(dialog_row.find(" ZEMP Files Path : "), std::string::npos) << dialog_row;
+  EXPECT_NE(dialog_row.find(std::string(20, 'X')), std::string::npos) << dialog_row;
+  EXPECT_FALSE(UpdateRun().merged);
+  EXPECT_EQ(CollectionFiles(), before);
+}
+
 TEST_F(InstallerRunTest, WithoutTheClosingNoteTheRunEndsAfterTheWait) {
   MakeInstaller(SampleUpdate());
   Type(kEsc);
