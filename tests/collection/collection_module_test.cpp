@@ -66,7 +66,8 @@ TEST(NotADirectoryText, NamesThePathAndFitsAMessageBox) {
   const std::string long_path = "C:\\" + std::string(200, 'D') + "\\END.TXT";
   const std::string text = NotADirectoryText(long_path, "ZEMP");
   EXPECT_LE(text.size(), 74u);  // the widest text a button message shows on 80 columns
-  EXPECT_NE(text.find("...DDD\\END.TXT\" is not a directory"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("ZEMP: \"...DDD", 0), 0u) << text;  // shortened at its start
+  EXPECT_NE(text.find("DDD\\END.TXT\" is not a directory"), std::string::npos) << text;
 }
 
 TEST_F(FindCollectionDirTest, PacketOnlyInADirectoryOnPath) {
