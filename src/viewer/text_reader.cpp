@@ -1,6 +1,7 @@
 #include "viewer/text_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "platform/dos_fs.h"
@@ -74,6 +75,24 @@ void AppendPiece(std::string& line, const char* p, std::size_t n) {
   line.append(p, n);
 }
 
+// The first CR or LF in [p, end), or end. Eight bytes are tested at a time (a word has a byte b
+// when (w ^ b...b) has a zero byte), so the scan keeps pace with a single-byte memchr.
+const char* FindLineEnd(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  auto has_byte = [](std::uint64_t w, std::uint8_t b) {
+    const std::uint64_t v = w ^ (kOnes * b);
+    return ((v - kOnes) & ~v & kHighs) != 0;
+  };
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if (has_byte(w, kCarriageReturn) || has_byte(w, kLineFeed)) break;
+  }
+  while (p < end && *p != kCarriageReturn && *p != kLineFeed) ++p;
+  return p;
+}
+
 void Consume(ReaderBlockFile& f, std::uint32_t n) {
   f.position += n;
   f.remaining -= n;
@@ -99,8 +118,7 @@ void ReadLine(TextReader& reader) {
     }
     const char* start = f.buffer.data() + f.position;
     const char* stop = start + f.remaining;
-    const char* end =
-        std::find_if(start, stop, [](char c) { return c == kCarriageReturn || c == kLineFeed; });
+    const char* end = FindLineEnd(start, stop);
     if (end != stop) {
       const auto len = static_cast<std::uint32_t>(end - start);
       AppendPiece(line, start, len);

@@ -30,9 +30,9 @@ inline constexpr std::size_t kReaderMaxName = 255;
 // One index entry: a line and the file offset where it starts.
 struct ReaderIndexEntry {
   std::uint32_t line = 0;
-  std::uint32_t offset = 0;
+  std::uint32_t offset : 31 = 0;  // files have at most 8191 blocks of at most 65535 bytes
   // The byte before offset is a CR, so a LF at offset is that line end's second half.
-  bool skipLineFeed = false;
+  std::uint32_t skipLineFeed : 1 = 0;
 };
 
 // The low-level block file under the reader.
