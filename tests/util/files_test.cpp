@@ -244,7 +244,7 @@ TEST_F(FilesTest, FindFileWithAnUnusableHomeWalksTheDrive) {
   tmp.WriteFile("plain", "x");
   tmp.MakeDir("work");
   ChangeDir("work");
-  for (const std::string home : {std::string(), tmp.Host("nowhere"), tmp.Host("plain"),
+  for (const std::string& home : {std::string(), tmp.Host("nowhere"), tmp.Host("plain"),
                                  std::string("home/user"), tmp.path(), std::string("/")}) {
     SCOPED_TRACE(home);
     OverrideEnvironment({{"HOME", home}});
