@@ -343,6 +343,7 @@ void ExtractFiles(std::string_view mask) {
   if (ArchiveStatus != 0) return;
   s.progress_enabled = static_cast<bool>(s.progress);
   for (const MemberEntry& m : members) {
+    if (IsDirectoryEntry(m.header)) continue;  // nothing to extract
     ExtractMember(s, m);
     if (ArchiveStatus != 0) return;
   }
