@@ -36,9 +36,10 @@ bool RenameFile(std::string_view old_name, std::string_view new_name, int& code)
 bool RenameFile(std::string_view old_name, std::string_view new_name);
 
 // Copies the file from into a new file to (an existing to is replaced), keeping the date and time,
-// with the data written through to the disk. On failure the partial copy is erased and the DOS
+// with the data written through to the disk unless write_through is false (for a copy that is
+// synced later, before anything depends on it). On failure the partial copy is erased and the DOS
 // code of the failing step is returned.
-int CopyWholeFile(std::string_view from, std::string_view to);
+int CopyWholeFile(std::string_view from, std::string_view to, bool write_through = true);
 
 // The value of an environment variable; empty when it is not set.
 std::string GetEnvVar(std::string_view name);
