@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The archiver against its peers on the same files, in one run: coding time against `gzip -6`
 # and the plain C coder of bench/ (lzhuf_reference), decoding time against `lhasa x`, each as
-# whole processes on a tmpfs, with the ratios. Every figure is the median of RUNS runs (default 5)
-# of CPU time (user + system) and of wall time.
+# whole processes on a tmpfs, with the ratios. The programs run in turn, RUNS times (default 5);
+# every figure is a median, of CPU time (user + system) and of wall time, and each ratio the
+# median of the run-by-run ratios.
 #
 #   bench/peers.sh [BUILD_DIR]      (default build/release, built with -DZEMP_BENCH=ON;
 #                                    needs tools/zemptool and bench/lzhuf_reference there)
@@ -48,41 +49,60 @@ for f in TEXT RANDOM RUN; do
 done
 mkdir -p z l
 
-# median "cpu wall" of running the command RUNS times; PREPARE (a shell command) runs before each
-# run, outside the timing.
-measure() {
-  local prepare=$1
+# "cpu wall" seconds of one run of the command; PREPARE (a shell command) runs first, untimed.
+time_one() {
+  local prepare=$1 t
   shift
-  local i cpu=() wall=() t
-  for ((i = 0; i < runs; i++)); do
-    eval "$prepare"
-    t=$( { TIMEFORMAT='%U %S %R'; time "$@" >/dev/null 2>&1; } 2>&1 )
-    cpu+=("$(awk '{printf "%.3f", $1 + $2}' <<<"$t")")
-    wall+=("$(awk '{printf "%.3f", $3}' <<<"$t")")
+  eval "$prepare"
+  t=$( { TIMEFORMAT='%U %S %R'; time "$@" >/dev/null 2>&1; } 2>&1 )
+  awk '{ printf "%.3f %.3f\n", $1 + $2, $3 }' <<<"$t"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Runs ours and each peer in turn, RUNS times, so a drift of the machine's speed hits all alike;
+# prints per peer the medians of the times and of the run-by-run ratios ours / peer.
+# compare LABEL OUR_PREPARE OUR_COMMAND -- PEER_LABEL PEER_PREPARE PEER_COMMAND [-- ...]
+compare() {
+  local label=$1 our_prepare=$2 our_command=$3
+  shift 3
+  local -a names=() prepares=() commands=()
+  while (($#)); do
+    [[ $1 == -- ]] && shift
+    names+=("$1") prepares+=("$2") commands+=("$3")
+    shift 3
   done
-  local m=$((runs / 2))
-  echo "$(printf '%s\n' "${cpu[@]}" | sort -n | sed -n "$((m + 1))p") $(printf '%s\n' "${wall[@]}" | sort -n | sed -n "$((m + 1))p")"
+  local r k ours peer
+  local -a our_cpu=() our_wall=()
+  declare -A cpu wall rcpu rwall
+  for ((r = 0; r < runs; r++)); do
+    ours=$(time_one "$our_prepare" sh -c "$our_command")
+    our_cpu+=("${ours% *}") our_wall+=("${ours#* }")
+    for k in "${!names[@]}"; do
+      peer=$(time_one "${prepares[k]}" sh -c "${commands[k]}")
+      cpu[$k]+="${peer% *} " wall[$k]+="${peer#* } "
+      rcpu[$k]+="$(awk -v a="${ours% *}" -v b="${peer% *}" 'BEGIN { print (b > 0 ? a / b : 0) }') "
+      rwall[$k]+="$(awk -v a="${ours#* }" -v b="${peer#* }" 'BEGIN { print (b > 0 ? a / b : 0) }') "
+    done
+  done
+  local oc ow
+  oc=$(printf '%s\n' "${our_cpu[@]}" | median)
+  ow=$(printf '%s\n' "${our_wall[@]}" | median)
+  for k in "${!names[@]}"; do
+    printf '%-26s cpu %6s s wall %6s s | %-16s cpu %6s s wall %6s s | ratio cpu %5.2f wall %5.2f\n' \
+      "$label" "$oc" "$ow" "${names[k]}" \
+      "$(tr ' ' '\n' <<<"${cpu[$k]}" | grep . | median)" "$(tr ' ' '\n' <<<"${wall[$k]}" | grep . | median)" \
+      "$(tr ' ' '\n' <<<"${rcpu[$k]}" | grep . | median)" "$(tr ' ' '\n' <<<"${rwall[$k]}" | grep . | median)"
+  done
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-
-row() {  # name, our "cpu wall", peer name, peer "cpu wall"
-  local -a a=($2) b=($4)
-  printf '%-32s %7s s %7s s | %-16s %7s s %7s s | ratio cpu %5s  wall %5s\n' \
-    "$1" "${a[0]}" "${a[1]}" "$3" "${b[0]}" "${b[1]}" "$(ratio "${a[0]}" "${b[0]}")" \
-    "$(ratio "${a[1]}" "${b[1]}")"
-}
-
-echo "whole processes in $work, median of $runs runs: cpu (user+sys) and wall seconds"
+echo "whole processes in $work; medians of $runs runs taken in turn; ratios: ours / peer, run by run"
 for f in TEXT RANDOM RUN; do
-  ours=$(measure 'rm -f OUT.LZH' "$zemptool" lzh a OUT.LZH "$f.BIN")
-  ref=$(measure 'rm -f OUT.REF' "$reference" e "$f.BIN" OUT.REF)
-  gz=$(measure 'rm -f OUT.GZ' sh -c "exec gzip -6 -c $f.BIN >OUT.GZ")
-  row "zemptool lzh a $f.BIN" "$ours" "lzhuf_reference" "$ref"
-  row "zemptool lzh a $f.BIN" "$ours" "gzip -6" "$gz"
+  compare "zemptool lzh a $f.BIN" 'rm -f OUT.LZH' "exec '$zemptool' lzh a OUT.LZH $f.BIN" \
+    -- "lzhuf_reference" 'rm -f OUT.REF' "exec '$reference' e $f.BIN OUT.REF" \
+    -- "gzip -6" 'rm -f OUT.GZ' "exec gzip -6 -c $f.BIN >OUT.GZ"
 done
 for f in TEXT RANDOM; do
-  ours=$(measure 'rm -f z/*' sh -c "cd z && exec '$zemptool' lzh x ../$f.LZH")
-  peer=$(measure 'rm -f l/*' sh -c "cd l && exec lhasa xq ../$f.LZH")
-  row "zemptool lzh x $f.LZH" "$ours" "lhasa x" "$peer"
+  compare "zemptool lzh x $f.LZH" 'rm -f z/*' "cd z && exec '$zemptool' lzh x ../$f.LZH" \
+    -- "lhasa x" 'rm -f l/*' "cd l && exec lhasa xq ../$f.LZH"
 done
