@@ -118,7 +118,7 @@ std::uint32_t FileSizeOf(std::string_view name) {
 
 bool EraseFile(std::string_view name) {
   DosFile file;
-  if (name.empty() || file.Open(name, DosFile::Mode::kRead) != kDosOk) return false;
+  if (name.empty() || file.Open(name, FileOpenMode()) != kDosOk) return false;
   file.Close();
   return DosErase(name) == kDosOk;
 }
@@ -152,7 +152,7 @@ std::string FindFile(std::string_view name) {
   return SearchDrive(name);
 }
 
-int CopyWholeFile(std::string_view from, std::string_view to, bool write_through) {
+int CopyWholeFile(std::string_view from, std::string_view to) {
   DosFile in;
   if (const int code = in.Open(from, DosFile::Mode::kRead); code != 0) return code;
   std::uint32_t stamp = 0;
@@ -169,7 +169,6 @@ int CopyWholeFile(std::string_view from, std::string_view to, bool write_through
     if ((code = out.Write(block.data(), got, put)) != 0) break;
   }
   if (code == 0 && have_stamp) code = out.SetDateTime(stamp);
-  if (code == 0 && write_through) code = out.Sync();
   const int close_code = out.Close();
   if (code == 0) code = close_code;
   if (code != 0) DosErase(to);

@@ -24,7 +24,8 @@ bool FileExists(std::string_view name);
 bool AnyEntryExists(std::string_view name_or_mask);
 // Size of the first entry a search with all attribute bits finds (0 when none; capped at 32 bits).
 std::uint32_t FileSizeOf(std::string_view name);
-// Erases a file that can be opened; false when it cannot be opened or not be erased.
+// Erases a file that can be opened in the program's file mode (FileOpenMode); false when it cannot
+// be opened so or not be erased.
 bool EraseFile(std::string_view name);
 
 // The code RenameFile gives when the new name already exists as a file.
@@ -35,11 +36,10 @@ inline constexpr int kRenameTargetExists = 99;
 bool RenameFile(std::string_view old_name, std::string_view new_name, int& code);
 bool RenameFile(std::string_view old_name, std::string_view new_name);
 
-// Copies the file from into a new file to (an existing to is replaced), keeping the date and time,
-// with the data written through to the disk unless write_through is false (for a copy that is
-// synced later, before anything depends on it). On failure the partial copy is erased and the DOS
-// code of the failing step is returned.
-int CopyWholeFile(std::string_view from, std::string_view to, bool write_through = true);
+// Copies the file from into a new file to (an existing to is replaced), keeping the date and time.
+// The copy is not written through to the disk: a caller that depends on it syncs it first. On
+// failure the partial copy is erased and the DOS code of the failing step is returned.
+int CopyWholeFile(std::string_view from, std::string_view to);
 
 // The value of an environment variable; empty when it is not set.
 std::string GetEnvVar(std::string_view name);
