@@ -8,6 +8,7 @@
 #include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
 #include "collection/compressed_packet.h"
+#include "collection/path_dialog.h"
 #include "errors/open_files.h"
 #include "installer/topic_name.h"
 #include "packet/append.h"
@@ -166,7 +167,8 @@ void MergeMessages() {
       ShowMergeProgress(h, " ", total);
       continue;
     }
-    const bool existed = FileExists(CurrentPacketPath(path));
+    // Whether the packet was there counts only when the run first meets the topic.
+    const bool existed = !g.topics.contains(path) && FileExists(CurrentPacketPath(path));
     const bool present = IsAlreadyPresent(path);
     if (g.damaged.count(path) != 0) {
       // Its compressed packet cannot be expanded: it stays as it is, without this message.
@@ -252,10 +254,7 @@ void RunUpdate() {
   FindCollectionDir(s.collection_dir);
   CloseWindow();
 
-  std::uint8_t exit_key = 0;
-  InputDialog(s.collection_dir, " Update ZEMP ", " ZEMP Files Path : ", Colour(1), Colour(7),
-              Colour(5), 2, exit_key);
-  if (exit_key == kCodeEnter && DirExists(s.collection_dir)) {
+  if (AskCollectionDir(s.collection_dir, " Update ZEMP ", Colour(1), Colour(7), Colour(5))) {
     ClaimCollection(s.collection_dir);
     MergeMessages();
   }
