@@ -65,14 +65,6 @@ bool ReadWholeFile(const std::string& name, std::string& content) {
   }
 }
 
-// Creates every directory of the path that does not exist yet.
-void MakeMissingDirs(const std::string& dir) {
-  const std::string d = StripBackslash(dir);
-  if (d.empty() || DirExists(d)) return;
-  MakeMissingDirs(DirPart(d));
-  DosMakeDir(d);
-}
-
 }  // namespace
 
 void SetReaderSettingsFallback(std::string dos_path) { g_fallback = std::move(dos_path); }
@@ -162,7 +154,6 @@ int WriteReaderSettings() {
   line("ZEMPDIR", AddBackslash(r.collection_dir));
   line("ZEMPADDS", r.added_snippets ? "YES" : "NO");
   if (r.extract_crlf) line("EXTRACTCRLF", "YES");
-  MakeMissingDirs(DirPart(name));
 
   // Written whole under a temporary name, then put in place in one step.
   const std::string work = ForceExtension(name, "$$$");

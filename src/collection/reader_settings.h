@@ -41,7 +41,7 @@ void ReadReaderSettings();
 
 // The settings file to use instead of searching for READER.EXE when the current directory holds no
 // READER.INI (a fully qualified DOS path; empty, the default, searches). It outlives
-// ResetReaderSettings; the writer creates its missing directories.
+// ResetReaderSettings.
 void SetReaderSettingsFallback(std::string dos_path);
 
 // Applies one line of the settings file.

@@ -1,6 +1,7 @@
 #include "reader/extract_print.h"
 
 #include "platform/dos_fs.h"
+#include "platform/dos_path.h"
 #include "reader/message_text.h"
 #include "ui/printer.h"
 #include "util/files.h"
@@ -10,13 +11,12 @@
 namespace zemp {
 namespace {
 
-// The first name of stem.ext, stem-2.ext, ... that no file has yet.
+// The first name of stem.ext, stem-2.ext, ... that no file has yet; the stem keeps its case.
 std::string FreeName(std::string_view dir, const std::string& stem, std::string_view ext) {
   const std::string dot_ext = ext.empty() ? std::string() : "." + std::string(ext);
-  std::string name = JoinPath(dir, stem + dot_ext);
-  for (int n = 2; AnyEntryExists(name); ++n) {
-    name = JoinPath(dir, stem + "-" + std::to_string(n) + dot_ext);
-  }
+  const std::string base = AddBackslash(DosFullPath(dir));
+  std::string name = base + stem + dot_ext;
+  for (int n = 2; AnyEntryExists(name); ++n) name = base + stem + "-" + std::to_string(n) + dot_ext;
   return name;
 }
 

@@ -1,0 +1,27 @@
+// ZEMPREAD on the terminal: the command line, the terminal console, then the program and its
+// summary line.
+#include <iostream>
+#include <string>
+
+#include "collection/command_line.h"
+#include "platform/console.h"
+#include "platform/terminal_console.h"
+#include "reader/reader_main.h"
+
+int main(int argc, char** argv) {
+  using namespace zemp;
+  const ProgramInfo info{kReaderName,
+                         "Reads the snippet collection: topics, message lists, messages, search, "
+                         "extract and print. Never changes a packet.",
+                         kReaderVersion};
+  if (const auto code = HandleCommandLine(info, argc, argv, std::cout, std::cerr)) return *code;
+  std::string why;
+  auto console = TerminalConsole::Open(&why);
+  if (!console) return ReportNoTerminal(kReaderName, why);
+  SetConsole(console.get());
+  const int code = RunReader();
+  SetConsole(nullptr);
+  console.reset();
+  std::cout << ReaderSummary(LastReaderRun()) << "\n";
+  return code;
+}
