@@ -51,7 +51,9 @@ const ReaderRunInfo& LastReaderRun() { return last_run; }
 
 std::string ReaderSummary(const ReaderRunInfo& run) {
   const ReaderCounts& c = run.counts;
-  return std::string(kReaderName) + ": " + run.collection_dir + ": " +
+  std::string host;
+  if (DosToHostPath(run.collection_dir, host) != 0) host = run.collection_dir;
+  return std::string(kReaderName) + ": " + host + ": " +
          std::to_string(c.messages_viewed) + " viewed, " + std::to_string(c.messages_extracted) +
          " extracted, " + std::to_string(c.messages_printed) + " printed, " +
          std::to_string(c.searches) + " searches";

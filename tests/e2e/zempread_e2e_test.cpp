@@ -1,0 +1,88 @@
+// The real ZEMPREAD binary: its command line, and a whole run in a real pseudo-terminal under tmux
+// on the demo collection: a compressed topic opened, a message viewed while its text lies in the
+// private temporary directory, a collection search, and the end with every packet as it was.
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "../collection/packet_test_support.h"
+#include "../platform/temp_dir.h"
+#include "../ui/tmux_session.h"
+
+namespace zemp {
+namespace {
+
+using testing::RunCommand;
+using tmux::Quote;
+
+TEST(ZempreadCommandLine, HelpVersionAndNoTerminal) {
+  const auto help = RunCommand(std::string(ZEMPREAD_PATH) + " --help </dev/null");
+  EXPECT_EQ(help.status, 0) << help.output;
+  EXPECT_NE(help.output.find("ZEMPREAD"), std::string::npos) << help.output;
+  const auto other = RunCommand(std::string(ZEMPREAD_PATH) + " --fast </dev/null");
+  EXPECT_EQ(WEXITSTATUS(other.status), 2) << other.output;
+  const auto own = RunCommand("sh -c " + Quote(std::string(ZEMPREAD_PATH) + " </dev/null >/dev/null; echo STATUS=$?"));
+  EXPECT_NE(own.output.find("STATUS=2"), std::string::npos) << own.output;
+}
+
+TEST(ZempreadTerminal, ReadsTheDemoCollectionAndLeavesItAsItWas) {
+  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  zemp::testing::TempDir tmp;
+  const auto made = RunCommand(std::string(ZEMPTOOL_PATH) + " demo-collection " +
+                               Quote(std::string(ZEMP_SOURCE_DIR) + "/samples/demo") + " " + Quote(tmp.Host("demo")));
+  ASSERT_EQ(made.status, 0) << made.output;
+  std::map<std::string, std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host("demo"))) {
+    before[e.path().filename().string()] = tmp.ReadFile("demo/" + e.path().filename().string());
+  }
+  tmp.MakeDir("tmp");
+  tmp.MakeDir("cfg");
+  tmp.MakeDir("work");
+
+  tmux::Session tmux;
+  const std::string command = "cd " + Quote(tmp.Host("work")) + " && ZEMP=" + Quote(tmp.Host("demo")) +
+                              " TMPDIR=" + Quote(tmp.Host("tmp")) + " XDG_CONFIG_HOME=" + Quote(tmp.Host("cfg")) +
+                              " TERM=xterm-256color " + ZEMPREAD_PATH + "; echo ZEMPREAD-EXIT=$?; exec sleep 600";
+  tmux.Start(command, 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("3 topics")) << tmux.Capture();
+  EXPECT_NE(tmux.Capture().find("DOS.ZMP      DOS SERVICES"), std::string::npos) << tmux.Capture();
+  EXPECT_EQ(tmux.CheckResizeRoundTrip(), "");
+
+  // The compressed topic, its last message.
+  tmux.SendKeys("d Enter");
+  ASSERT_TRUE(tmux.WaitFor("3 messages")) << tmux.Capture();
+  tmux.SendKeys("End Enter");
+  ASSERT_TRUE(tmux.WaitFor("DiskFree(3)")) << tmux.Capture();
+  EXPECT_NE(tmux.Capture().find("Subj : Free space on a drive"), std::string::npos) << tmux.Capture();
+  // While the message is shown its text is in the private directory, outside the collection.
+  bool text_there = false;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host("tmp"))) {
+    text_there = text_there || std::filesystem::exists(e.path() / "MESSAGE.TXT");
+  }
+  EXPECT_TRUE(text_there);
+  tmux.SendKeys("'<'");
+  ASSERT_TRUE(tmux.WaitFor("Number : 2")) << tmux.Capture();
+  tmux.SendKeys("Escape Escape /");
+  ASSERT_TRUE(tmux.WaitFor("Find :")) << tmux.Capture();
+  tmux.SendKeys("diskfree Enter");
+  ASSERT_TRUE(tmux.WaitFor("1 found in 3 of 3 topics")) << tmux.Capture();
+  tmux.SendKeys("Escape Q");
+  ASSERT_TRUE(tmux.WaitFor("ZEMPREAD-EXIT=")) << tmux.Capture();
+  const std::string end = tmux.Capture();
+  EXPECT_NE(end.find("ZEMPREAD-EXIT=0"), std::string::npos) << end;
+  EXPECT_NE(end.find("2 viewed, 0 extracted"), std::string::npos) << end;
+
+  std::map<std::string, std::string> after;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host("demo"))) {
+    after[e.path().filename().string()] = tmp.ReadFile("demo/" + e.path().filename().string());
+  }
+  EXPECT_TRUE(after == before) << "the collection changed";
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.Host("tmp")));
+  EXPECT_TRUE(tmp.Exists("cfg/zemp/READER.INI"));
+}
+
+}  // namespace
+}  // namespace zemp
