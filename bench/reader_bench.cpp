@@ -1,8 +1,9 @@
 // The collection reader's figures: the topic list of a 200-packet, 100 MB collection (half of the
 // packets compressed), the message list of a 10,000-message topic (plain and compressed), and a
 // search of the whole collection (a word that is nowhere, so every text is read, and one that is
-// in many messages). Counters give the growth of the peak resident set, which stays near one
-// topic's plain size (a compressed topic is expanded in memory) rather than the collection's.
+// in many messages). The search's counter gives the process's peak resident set, which stays near
+// one topic's plain size (a compressed topic is expanded in memory), not the collection's; run it
+// alone (--benchmark_filter=Search) for its own figure.
 //   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZEMP_BENCH=ON
 //   cmake --build build/release --target reader_bench && build/release/bench/reader_bench
 // The collection is made once under ZEMP_BENCH_DIR (else /tmp) in zemp_reader_bench/ and kept for
@@ -177,7 +178,6 @@ void BM_CollectionSearch(benchmark::State& state) {
   BenchCollection& b = Bench();
   const std::string text = state.range(0) == 0 ? "NOWHERE TO BE FOUND" : "KEYPRESSED";
   const std::string search = PrepareSearchText(text, false);
-  const long rss_before = PeakResidentKiB();
   std::size_t hits = 0;
   for (auto _ : state) {
     hits = 0;
@@ -191,7 +191,7 @@ void BM_CollectionSearch(benchmark::State& state) {
     }
   }
   state.counters["hits"] = static_cast<double>(hits);
-  state.counters["peak_rss_growth_MB"] = static_cast<double>(PeakResidentKiB() - rss_before) / 1024.0;
+  state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.Bytes()));
   state.SetLabel(state.range(0) == 0 ? "no match" : "many matches");
 }
