@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "collection/colour_scheme.h"
+#include "platform/clock.h"
 #include "ui/drawing.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -36,6 +37,14 @@ void DrawListFrame(std::string_view title, std::string_view heading, std::string
                    PadMarked(heading, width));
   ShowListMessage("");
   WriteHighlighted(KeyBarRow(), 1, KeyBarHighlight(), SchemeColour(9), PadMarked(keys, width));
+}
+
+bool WorkTickPassed() {
+  static std::uint32_t last_tick = 0;
+  const std::uint32_t now = CurrentClock().Ticks();
+  if (now == last_tick) return false;
+  last_tick = now;
+  return true;
 }
 
 void ShowListMessage(std::string_view text) {

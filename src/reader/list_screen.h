@@ -45,6 +45,11 @@ class ListView {
 // A framed window with lines of text (the keys of a screen), closed by any key.
 void ShowKeyHelp(std::string_view title, const std::vector<std::string>& lines);
 
+// While work runs and no key is read: true at most once per clock tick, when the caller should
+// draw its progress and bring the display up to date (so that a slow terminal never holds up the
+// work).
+bool WorkTickPassed();
+
 // The key bar's highlight attribute.
 std::uint8_t KeyBarHighlight();
 

@@ -1,6 +1,7 @@
 #include "reader/search_screen.h"
 
 #include "collection/colour_scheme.h"
+#include "platform/console.h"
 #include "reader/collection_search.h"
 #include "reader/list_screen.h"
 #include "reader/message_view.h"
@@ -48,10 +49,14 @@ void RunSearch(ReaderSession& session, const std::vector<TopicInfo>& topics, boo
   bool stopped = false;
   int searched = 0;
   for (const TopicInfo& t : topics) {
-    ShowListMessage(" Searching " + t.name + "  (" + std::to_string(searched + 1) + " of " +
-                    std::to_string(topics.size()) + ")   " + std::to_string(hits.size()) +
-                    " found   Esc stops");
-    draw();
+    auto progress = [&] {
+      ShowListMessage(" Searching " + t.name + "  (" + std::to_string(searched + 1) + " of " +
+                      std::to_string(topics.size()) + ")   " + std::to_string(hits.size()) +
+                      " found   Esc stops");
+      draw();
+    };
+    progress();
+    if (WorkTickPassed()) CurrentConsole().Present();
     TopicPacket& topic = session.Topic(t.path);
     const bool whole = SearchTopic(
         topic, t.name, search, case_sensitive, false,
@@ -59,7 +64,14 @@ void RunSearch(ReaderSession& session, const std::vector<TopicInfo>& topics, boo
           hits.push_back(hit);
           return true;
         },
-        [] { return TakeKeyIf(kCodeEscape); });
+        [&] {
+          // The list grows on the screen while the search runs.
+          if (WorkTickPassed()) {
+            progress();
+            CurrentConsole().Present();
+          }
+          return TakeKeyIf(kCodeEscape);
+        });
     ++searched;
     if (!whole) {
       stopped = true;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../collection/collection_fixture.h"
 #include "../collection/packet_test_support.h"
 #include "../platform/temp_dir.h"
 #include "../ui/tmux_session.h"
@@ -82,6 +83,36 @@ TEST(ZempreadTerminal, ReadsTheDemoCollectionAndLeavesItAsItWas) {
   EXPECT_TRUE(after == before) << "the collection changed";
   EXPECT_TRUE(std::filesystem::is_empty(tmp.Host("tmp")));
   EXPECT_TRUE(tmp.Exists("cfg/zemp/READER.INI"));
+}
+
+// The search over a larger collection shows its progress while it runs and stops at Esc.
+TEST(ZempreadTerminal, SearchShowsItsProgressWhileItRunsAndEscStopsIt) {
+  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  zemp::testing::TempDir tmp;
+  tmp.WriteFile("coll/T1000.ZMP", testing::MakePacket("BIG TOPIC", 1500, 3));
+  for (int i = 1001; i < 1040; ++i) {
+    std::filesystem::copy_file(tmp.Host("coll/T1000.ZMP"), tmp.Host("coll/T" + std::to_string(i) + ".ZMP"));
+  }
+  tmp.MakeDir("tmp");
+  tmux::Session tmux;
+  const std::string command = "cd " + Quote(tmp.path()) + " && ZEMP=" + Quote(tmp.Host("coll")) +
+                              " TMPDIR=" + Quote(tmp.Host("tmp")) + " XDG_CONFIG_HOME=" + Quote(tmp.Host("cfg")) +
+                              " TERM=xterm-256color " + ZEMPREAD_PATH + "; echo ZEMPREAD-EXIT=$?; exec sleep 600";
+  tmux.Start(command, 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("40 topics")) << tmux.Capture();
+  tmux.SendKeys("/");
+  ASSERT_TRUE(tmux.WaitFor("Find :")) << tmux.Capture();
+  tmux.SendKeys("nowhere Enter");
+  // Progress of a search under way, polled while it runs: a topic after the first is searched.
+  ASSERT_TRUE(tmux::PollUntil([&] {
+    const std::string screen = tmux.Capture();
+    return screen.find("Searching T10") != std::string::npos && screen.find("(1 of 40)") == std::string::npos;
+  })) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("(stopped)")) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find("40 of 40 topics"), std::string::npos) << tmux.Capture();
+  tmux.SendKeys("Escape Escape");
+  ASSERT_TRUE(tmux.WaitFor("ZEMPREAD-EXIT=0")) << tmux.Capture();
 }
 
 }  // namespace
