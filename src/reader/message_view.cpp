@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "collection/colour_scheme.h"
+#include "packet/message_box.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "reader/message_text.h"
@@ -67,7 +68,12 @@ int ViewMessages(ReaderSession& session, const std::vector<MessageRef>& refs, in
     const MessageRef& ref = refs[static_cast<std::size_t>(index)];
     TopicPacket& topic = session.Topic(ref.path);
     const MessageEntry* m = FindMessage(topic, ref.record);
-    if (m == nullptr || text_file.empty() || !WriteViewText(text_file, topic.StoredBlocks(*m))) {
+    if (m == nullptr) {
+      ShowMessageBox(ref.packet + " : the message is no longer there", false);
+      break;
+    }
+    if (text_file.empty() || !WriteViewText(text_file, topic.StoredBlocks(*m))) {
+      ShowMessageBox("ERROR : Can not write the message to the temporary directory", false);
       break;
     }
     ++session.Counts().messages_viewed;

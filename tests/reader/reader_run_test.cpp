@@ -175,6 +175,61 @@ TEST_F(ReaderRun, PrintsTheTaggedMessagesOnThePrinter) {
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 3);
 }
 
+TEST_F(ReaderRun, APrinterThatRefusesIsNamedInTheMessageRow) {
+  MakeDemo();
+  SetPrinterService([](int, std::uint8_t) { return kPrinterTimeOut; });
+  std::string screen;
+  TypeAll({kEnter, 'P'});
+  ScreenAtNextKey(screen);
+  EXPECT_EQ(Run(), 0);
+  SetPrinterService({});
+  EXPECT_NE(Row(screen, 24).find("LPT1 not ready"), std::string::npos) << screen;
+  EXPECT_EQ(LastReaderRun().counts.messages_printed, 0);
+}
+
+TEST_F(ReaderRun, MessagesAddedByAnUpdateCarryTheNewMarkWhenZempaddsIsOn) {
+  MakeTopic("T.ZMP", {Snippet("Ann", "Old one", "01-02-94", "a\n"), Snippet("Bob", "Added one", "09-02-94", "b\n")});
+  // The second message as the installer appends it: the update's tag in the topic field.
+  std::string bytes = tmp.ReadFile("ZEMP/T.ZMP");
+  const std::size_t second = bytes.find("Bob") - 46;
+  bytes.replace(second + 96, 12, "ZEMP9408    ");
+  bytes.replace(96 + 128, 12, std::string(12, ' '));
+  tmp.WriteFile("ZEMP/T.ZMP", bytes);
+  std::string on, off;
+  Type(kEnter);
+  ScreenAtNextKey(on);
+  TypeAll({'O', kDown, kDown, kDown, kDown, kDown, kDown, kEnter, kEsc});
+  ScreenAtNextKey(off);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Row(on, 3).substr(0, 3), "   ") << on;
+  EXPECT_EQ(Row(on, 4).substr(0, 5), " √ ") << on;
+  EXPECT_EQ(Row(off, 4).substr(0, 3), "   ") << off;
+  EXPECT_NE(tmp.ReadFile("CFG/zemp/READER.INI").find("ZEMPADDS=NO\r\n"), std::string::npos);
+}
+
+TEST_F(ReaderRun, APacketChangedOnDiskIsReadAgainWhenReopened) {
+  MakeTopic("T.ZMP", {Snippet("Ann", "One", "01-02-94", "a\n")});
+  tmp.WriteFile("SRC/T.ZMP/200.txt", Snippet("Bob", "Two", "01-03-94", "b\n"));
+  std::string first, second;
+  Type(kEnter);
+  ScreenAtNextKey(first);
+  Type(kEsc);
+  AtNextKey([this] {
+    // Another program replaces the packet while the reader shows the topics.
+    TopicSnippets topic;
+    std::string error;
+    ASSERT_TRUE(ReadTopicFolder(tmp.Host("SRC/T.ZMP"), topic, error)) << error;
+    tmp.WriteFile("ZEMP/T.ZMP", BuildDistributionPacket({topic}, "TEST TOPIC"));
+  });
+  Type(kEnter);
+  ScreenAtNextKey(second);
+  console.SetKeyWhenEmpty(kEsc);
+  EXPECT_EQ(RunReader(), 0);
+  EXPECT_NE(Row(first, 1).find("1 messages"), std::string::npos) << first;
+  EXPECT_NE(Row(second, 1).find("2 messages"), std::string::npos) << second;
+  EXPECT_NE(Row(second, 4).find("Two"), std::string::npos) << second;
+}
+
 TEST_F(ReaderRun, DamagedPacketsAreNamedAndOpenAsFarAsTheyGo) {
   MakeTopic("GOOD.ZMP", {Snippet("Ann", "One", "01-02-94", "a\n"), Snippet("Bob", "Two", "01-02-94", "b\n")});
   // CUT.ZMP: the second message's last block cut off; NOPE.ZMP: not a packet; BAD.ZMP: an archive
@@ -250,15 +305,27 @@ TEST_F(ReaderRun, TypingANamesFirstLettersMovesThere) {
   EXPECT_EQ(Row(screen, 1).rfind(" MATH.ZMP", 0), 0u) << screen;
 }
 
-TEST_F(ReaderRun, TallModeFromTheOptionsIsUsedAndSaved) {
+TEST_F(ReaderRun, TallModeAndColoursFromTheOptionsAreUsedAndSaved) {
   MakeDemo();
   std::string screen;
-  TypeAll({'O', kEnd, kEnter, kEsc});
+  TypeAll({'O', kEnter, kEnd, kEnter, kEsc});
   ScreenAtNextKey(screen);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(SplitLines(screen).size(), 50u);
   EXPECT_NE(Row(screen, 50).find("F1 Help"), std::string::npos) << screen;
-  EXPECT_NE(tmp.ReadFile("CFG/zemp/READER.INI").find("43/50=YES\r\n"), std::string::npos);
+  const std::string ini = tmp.ReadFile("CFG/zemp/READER.INI");
+  EXPECT_EQ(ini.rfind("COLOR=BLUE\r\n43/50=YES\r\n", 0), 0u) << ini;
+}
+
+TEST_F(ReaderRun, TallModeOfTheSettingsFileIsUsedFromTheStart) {
+  MakeDemo();
+  tmp.WriteFile("CFG/zemp/READER.INI", "43/50=YES\r\n");
+  std::string screen;
+  ScreenAtNextKey(screen);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(SplitLines(screen).size(), 50u);
+  EXPECT_NE(Row(screen, 50).find("F1 Help"), std::string::npos) << screen;
+  EXPECT_EQ(console.Height(), 25);  // the exit processing puts the screen back
 }
 
 TEST_F(ReaderRun, LeftoversOfAKilledReaderAreRemovedAtTheNextStart) {
