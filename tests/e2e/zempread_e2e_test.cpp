@@ -85,6 +85,44 @@ TEST(ZempreadTerminal, ReadsTheDemoCollectionAndLeavesItAsItWas) {
   EXPECT_TRUE(tmp.Exists("cfg/zemp/READER.INI"));
 }
 
+// SIGINT while a message is shown ends the run with 130 and leaves the private directory behind;
+// the next start removes it.
+TEST(ZempreadTerminal, InterruptedRunLeavesItsDirectoryForTheNextStartToRemove) {
+  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  zemp::testing::TempDir tmp;
+  const auto made = RunCommand(std::string(ZEMPTOOL_PATH) + " demo-collection " +
+                               Quote(std::string(ZEMP_SOURCE_DIR) + "/samples/demo") + " " + Quote(tmp.Host("demo")));
+  ASSERT_EQ(made.status, 0) << made.output;
+  tmp.MakeDir("tmp");
+  const std::string command = "cd " + Quote(tmp.path()) + " && ZEMP=" + Quote(tmp.Host("demo")) +
+                              " TMPDIR=" + Quote(tmp.Host("tmp")) + " XDG_CONFIG_HOME=" + Quote(tmp.Host("cfg")) +
+                              " TERM=xterm-256color " + ZEMPREAD_PATH + "; echo ZEMPREAD-EXIT=$?; exec sleep 600";
+  {
+    tmux::Session tmux;
+    tmux.Start(command, 80, 25);
+    ASSERT_TRUE(tmux.WaitFor("3 topics")) << tmux.Capture();
+    tmux.SendKeys("Enter Enter");
+    ASSERT_TRUE(tmux.WaitFor("Number : 1")) << tmux.Capture();
+    const std::string shell = tmux.Format("#{pane_pid}");
+    const auto reader = RunCommand("pgrep -P " + shell.substr(0, shell.find('\n')));
+    ASSERT_EQ(reader.status, 0) << reader.output;
+    RunCommand("kill -INT " + reader.output.substr(0, reader.output.find('\n')));
+    ASSERT_TRUE(tmux.WaitFor("ZEMPREAD-EXIT=")) << tmux.Capture();
+    EXPECT_NE(tmux.Capture().find("ZEMPREAD-EXIT=130"), std::string::npos) << tmux.Capture();
+  }
+  std::vector<std::filesystem::path> left;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host("tmp"))) left.push_back(e.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].filename().string().rfind("zempread.", 0), 0u) << left[0];
+  tmux::Session again;
+  again.Start(command, 80, 25);
+  ASSERT_TRUE(again.WaitFor("3 topics")) << again.Capture();
+  EXPECT_FALSE(std::filesystem::exists(left[0]));
+  again.SendKeys("Q");
+  ASSERT_TRUE(again.WaitFor("ZEMPREAD-EXIT=0")) << again.Capture();
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.Host("tmp")));
+}
+
 // The search over a larger collection shows its progress while it runs and stops at Esc.
 TEST(ZempreadTerminal, SearchShowsItsProgressWhileItRunsAndEscStopsIt) {
   if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
