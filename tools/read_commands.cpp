@@ -163,7 +163,8 @@ int ExportCommand(const std::vector<std::string>& args) {
       const fs::path dir = out_dir / folder;
       fs::create_directories(dir, ec);
       const int n = ++per_folder[folder];
-      const std::string file = NumberText(n, 5, true) + "-" + SafeFileStem(m.header.subject) + ".txt";
+      const std::string file =
+          NumberText(n, 5, true) + "-" + SafeFileStem(m.header.subject) + ".txt";
       if (!WriteNewFile(dir / file, SnippetFileText(m.header, topic.StoredBlocks(m)))) {
         return Fail((dir / file).string() + ": exists already or cannot be written");
       }

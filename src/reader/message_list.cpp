@@ -100,16 +100,17 @@ void RunMessageList(ReaderSession& session, const TopicInfo& info) {
   std::vector<int> order;
   ListView list;
   std::string message;
-  auto current = [&]() -> MessageEntry& {
-    return messages[static_cast<std::size_t>(order[static_cast<std::size_t>(list.Selected())])];
+  // The message in row i of the list.
+  auto row = [&](int i) -> MessageEntry& {
+    return messages[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
   };
-  // The tagged messages in list order, or the current one when none is tagged.
+  // The tagged messages in list order, or the selected one when none is tagged.
   auto chosen = [&] {
     std::vector<const MessageEntry*> out;
-    for (int i : order) {
-      if (messages[static_cast<std::size_t>(i)].tagged) out.push_back(&messages[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < list.Count(); ++i) {
+      if (row(i).tagged) out.push_back(&row(i));
     }
-    if (out.empty() && list.Selected() >= 0) out.push_back(&current());
+    if (out.empty() && list.Selected() >= 0) out.push_back(&row(list.Selected()));
     return out;
   };
 
@@ -131,9 +132,12 @@ void RunMessageList(ReaderSession& session, const TopicInfo& info) {
     title = PadRight(title, 40) + std::to_string(messages.size()) + " messages  " +
             std::to_string(tagged) + " tagged  by " + SortKeyName(settings.sort_key);
     DrawListFrame(title, HeadingRow(settings.sort_key), kKeys);
-    list.Draw([&](int i) { return MessageRow(messages[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])], settings.added_snippets); },
-              topic.Fault().empty() ? " No messages in this topic." : " No readable messages: " + topic.Fault());
-    ShowListMessage(message.empty() && !topic.Fault().empty() ? " " + info.name + " : " + topic.Fault() : message);
+    list.Draw([&](int i) { return MessageRow(row(i), settings.added_snippets); },
+              topic.Fault().empty() ? " No messages in this topic."
+                                    : " No readable messages: " + topic.Fault());
+    // A damaged packet says so until another message takes the row.
+    if (message.empty() && !topic.Fault().empty()) message = " " + info.name + " : " + topic.Fault();
+    ShowListMessage(message);
     message.clear();
 
     const std::uint8_t key = ReadKeyCode();
@@ -150,7 +154,7 @@ void RunMessageList(ReaderSession& session, const TopicInfo& info) {
       case 'o': RunOptionsMenu(); break;
       case ' ':
         if (list.Selected() >= 0) {
-          current().tagged = !current().tagged;
+          row(list.Selected()).tagged = !row(list.Selected()).tagged;
           list.Move(kCodeDown);
         }
         break;
@@ -159,7 +163,7 @@ void RunMessageList(ReaderSession& session, const TopicInfo& info) {
       case kCodeEnter:
         if (list.Selected() >= 0) {
           std::vector<MessageRef> refs;
-          for (int i : order) refs.push_back({info.path, info.name, messages[static_cast<std::size_t>(i)].record, 1});
+          for (int i = 0; i < list.Count(); ++i) refs.push_back({info.path, info.name, row(i).record, 1});
           list.Select(ViewMessages(session, refs, list.Selected()));
         }
         break;

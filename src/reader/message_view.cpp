@@ -34,7 +34,8 @@ void DrawHeader(const MessageHeader& h, const MessageRef& ref, const TopicPacket
                 int position, int count) {
   const int width = ScreenWidth();
   const std::uint8_t normal = SchemeColour(3), hi = SchemeColour(5);
-  const std::string row1 = " ~From :~ " + PadRight(FieldText(h.from), 27) + "~To :~ " + FieldText(h.to);
+  const std::string row1 =
+      " ~From :~ " + PadRight(FieldText(h.from), 27) + "~To :~ " + FieldText(h.to);
   const std::string row2 = " ~Subj :~ " + PadRight(FieldText(h.subject), 27) + "~Date :~ " +
                            FieldText(h.date) + " " + FieldText(h.time);
   std::string row3 = " ~Topic:~ " + ref.packet;
@@ -53,8 +54,8 @@ void DrawHeader(const MessageHeader& h, const MessageRef& ref, const TopicPacket
 
 const MessageEntry* FindMessage(const TopicPacket& topic, std::int32_t record) {
   const auto& messages = topic.Messages();
-  const auto it = std::lower_bound(messages.begin(), messages.end(), record,
-                                   [](const MessageEntry& m, std::int32_t r) { return m.record < r; });
+  const auto before = [](const MessageEntry& m, std::int32_t r) { return m.record < r; };
+  const auto it = std::lower_bound(messages.begin(), messages.end(), record, before);
   return it != messages.end() && it->record == record ? &*it : nullptr;
 }
 

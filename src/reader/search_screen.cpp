@@ -91,13 +91,16 @@ void RunSearch(ReaderSession& session, const std::vector<TopicInfo>& topics, boo
     if (list.Move(key)) continue;
     if (key == kCodeEscape) return;
     if (key == kCodeF1) {
-      ShowKeyHelp(" SEARCH RESULTS ", {"Up, Down, PgUp, PgDn,", "Home, End   Move", "Enter       View the message at the matching line",
+      ShowKeyHelp(" SEARCH RESULTS ", {"Up, Down, PgUp, PgDn, Home, End   Move",
+                                       "Enter       View the message at the matching line",
                                        ">  <        (in the view) next and previous result",
                                        "Esc         Back (while searching: stop)"});
     }
     if (key == kCodeEnter && list.Selected() >= 0) {
       std::vector<MessageRef> refs;
-      for (const SearchHit& h : hits) refs.push_back({h.path, h.packet, h.record, std::max(1, h.line_number)});
+      for (const SearchHit& h : hits) {
+        refs.push_back({h.path, h.packet, h.record, std::max(1, h.line_number)});
+      }
       list.Select(ViewMessages(session, refs, list.Selected()));
     }
   }

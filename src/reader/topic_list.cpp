@@ -69,7 +69,8 @@ void RunTopicList(ReaderSession& session) {
   for (;;) {
     if (reload) {
       // Read again after every other screen: packets may have changed meanwhile.
-      const std::string keep = list.Selected() >= 0 ? topics[static_cast<std::size_t>(list.Selected())].name : "";
+      const int at = list.Selected();
+      const std::string keep = at >= 0 ? topics[static_cast<std::size_t>(at)].name : "";
       topics = ListTopics(session.Dir());
       list.SetCount(static_cast<int>(topics.size()));
       for (std::size_t i = 0; i < topics.size(); ++i) {

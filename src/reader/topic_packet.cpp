@@ -116,7 +116,8 @@ std::string ExpandInMemory(DosFile& file, std::string& fault) {
   fault.clear();
   DosFileIo io(file);
   const long first = FindFirstHeader(io);
-  const HeaderRead member = first < 0 ? HeaderRead{} : ReadHeader(io, static_cast<std::uint32_t>(first));
+  const HeaderRead member =
+      first < 0 ? HeaderRead{} : ReadHeader(io, static_cast<std::uint32_t>(first));
   if (!member.found) {
     fault = StatusText(ArchiveStatus != 0 ? ArchiveStatus : kStatusNotLzh);
     return plain;
