@@ -283,16 +283,56 @@ TEST_F(ReaderRun, EmptyDirectoryShowsAHintAndDChangesTheDirectory) {
   EXPECT_NE(tmp.ReadFile("CFG/zemp/READER.INI").find("ZEMPDIR=C:\\ZEMP\\\r\n"), std::string::npos);
 }
 
+// Makes the collection unwritable for the time of a test: permissions for a user, the immutable
+// attribute for root (whom permissions do not stop); taken back at the end.
+class ReadOnlyCollection {
+ public:
+  explicit ReadOnlyCollection(const TempDir& tmp) : tmp_(tmp) {
+    if (::geteuid() != 0) {
+      made_ = ::chmod(tmp.Host("ZEMP").c_str(), 0555) == 0;
+    } else {
+      made_ = std::system(("chattr +i " + Files() + " 2>/dev/null").c_str()) == 0;
+    }
+  }
+  ~ReadOnlyCollection() {
+    if (::geteuid() != 0) {
+      ::chmod(tmp_.Host("ZEMP").c_str(), 0755);
+    } else if (std::system(("chattr -i " + Files() + " 2>/dev/null").c_str()) != 0) {
+      ADD_FAILURE() << "the immutable attribute stays on " << Files();
+    }
+  }
+  bool Made() const { return made_; }
+
+ private:
+  std::string Files() const {
+    std::string list = Quoted(tmp_.Host("ZEMP"));
+    for (const auto& e : std::filesystem::directory_iterator(tmp_.Host("ZEMP"))) {
+      list += " " + Quoted(e.path().string());
+    }
+    return list;
+  }
+  static std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+  const TempDir& tmp_;
+  bool made_ = false;
+};
+
 TEST_F(ReaderRun, ReadOnlyCollectionIsRead) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
   MakeDemo();
-  ::chmod(tmp.Host("ZEMP").c_str(), 0555);
-  std::string view;
-  TypeAll({kDown, kEnter, kEnter});
-  ScreenAtNextKey(view);
-  EXPECT_EQ(Run(), 0);
-  ::chmod(tmp.Host("ZEMP").c_str(), 0755);
+  std::string view, results;
+  {
+    ReadOnlyCollection read_only(tmp);
+    if (!read_only.Made()) GTEST_SKIP() << "the collection cannot be made read-only here";
+    ASSERT_FALSE(std::ofstream(tmp.Host("ZEMP/PROBE")).is_open()) << "the collection is writable";
+    TypeAll({kDown, kEnter, kEnter});
+    ScreenAtNextKey(view);
+    TypeAll({kEsc, kEsc, '/'});
+    TypeText("dos");
+    TypeAll({kEnter, kHome});
+    ScreenAtNextKey(results);
+    EXPECT_EQ(Run(), 0);
+  }
   EXPECT_NE(Row(view, 2).find("Current drive letter"), std::string::npos) << view;
+  EXPECT_NE(Row(results, 24).find("3 found in 3 of 3 topics"), std::string::npos) << results;
 }
 
 TEST_F(ReaderRun, TypingANamesFirstLettersMovesThere) {
