@@ -93,6 +93,7 @@ class BenchCollection {
     coll_ = HostToDosPath((root_ / "COLL").string());
     big_ = HostToDosPath((root_ / "BIG" / "BIG.ZMP").string());
     big_packed_ = HostToDosPath((root_ / "BIG" / "BIGPACK.ZMP").string());
+    spill_ = HostToDosPath((root_ / "SPILL.ZMP").string());
     for (const auto& e : fs::directory_iterator(root_ / "COLL")) bytes_ += fs::file_size(e.path());
   }
   ~BenchCollection() {
@@ -102,6 +103,7 @@ class BenchCollection {
   const std::string& Collection() const { return coll_; }
   const std::string& Big() const { return big_; }
   const std::string& BigPacked() const { return big_packed_; }
+  const std::string& Spill() const { return spill_; }
   std::uintmax_t Bytes() const { return bytes_; }
 
  private:
@@ -132,7 +134,7 @@ class BenchCollection {
   }
 
   fs::path root_;
-  std::string coll_, big_, big_packed_;
+  std::string coll_, big_, big_packed_, spill_;
   std::uintmax_t bytes_ = 0;
   MemoryConsole console_;
   FakeClock clock_;
@@ -156,22 +158,25 @@ void BM_TopicList(benchmark::State& state) {
 }
 BENCHMARK(BM_TopicList)->Unit(benchmark::kMillisecond);
 
-// Opening the topic (the walk over its message headers) and ordering it by subject.
+// Opening the topic (the walk over its message headers) and ordering it by subject: plain,
+// compressed and expanded in memory, compressed and expanded into a private file (what the reader
+// does with a topic of more than 4 MB).
 void BM_MessageList10000(benchmark::State& state) {
   BenchCollection& b = Bench();
   const std::string& path = state.range(0) == 0 ? b.Big() : b.BigPacked();
+  const std::string spill = state.range(0) == 2 ? b.Spill() : std::string();
   std::size_t messages = 0;
   for (auto _ : state) {
     TopicPacket topic;
-    topic.Open(path);
+    topic.Open(path, spill);
     const std::vector<int> order = SortedOrder(topic.Messages(), 's');
     messages = order.size();
     benchmark::DoNotOptimize(order.data());
   }
   state.counters["messages"] = static_cast<double>(messages);
-  state.SetLabel(state.range(0) == 0 ? "plain" : "compressed");
+  state.SetLabel(state.range(0) == 0 ? "plain" : state.range(0) == 1 ? "compressed, memory" : "compressed, file");
 }
-BENCHMARK(BM_MessageList10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessageList10000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Every packet opened and every subject and text searched, ignoring case.
 void BM_CollectionSearch(benchmark::State& state) {

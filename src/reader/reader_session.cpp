@@ -24,7 +24,8 @@ TopicPacket& ReaderSession::Topic(std::string_view path, bool fresh) {
   if (!fresh && stamped && topic_.Path() == path && size == topic_size_ && time == topic_time_) {
     return topic_;
   }
-  const bool opened = topic_.Open(path);
+  // A large compressed topic is expanded into the private directory instead of memory.
+  const bool opened = topic_.Open(path, temp_.DosFile(kSpillFileName));
   topic_size_ = stamped ? size : -1;
   topic_time_ = time;
   ++counts_.topics_opened;

@@ -20,6 +20,9 @@ struct ReaderCounts {
   int searches = 0;
 };
 
+// The file in the private directory that holds a large compressed topic while it is open.
+inline constexpr std::string_view kSpillFileName = "TOPIC.ZMP";
+
 class ReaderSession {
  public:
   explicit ReaderSession(std::string dir) : dir_(std::move(dir)) {}

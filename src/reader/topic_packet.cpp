@@ -58,7 +58,21 @@ PacketRecord ToRecord(std::string_view bytes) {
 
 std::string DamagedText(std::string_view what) { return "damaged: " + std::string(what); }
 
+// The member header of a compressed packet; found is false (with ArchiveStatus saying why) when
+// there is none.
+HeaderRead FirstMember(DosFileIo& io) {
+  const long first = FindFirstHeader(io);
+  return first < 0 ? HeaderRead{} : ReadHeader(io, static_cast<std::uint32_t>(first));
+}
+
 }  // namespace
+
+namespace {
+std::uint32_t memory_expand_limit = kMemoryExpandLimit;
+}  // namespace
+
+std::uint32_t MemoryExpandLimit() { return memory_expand_limit; }
+void SetMemoryExpandLimit(std::uint32_t bytes) { memory_expand_limit = bytes; }
 
 bool LooksLikeArchive(std::string_view b) {
   return (b.size() >= 2 && b[0] == 'P' && b[1] == 'K') ||
@@ -110,44 +124,39 @@ std::vector<TopicInfo> ListTopics(std::string_view dir) {
   return topics;
 }
 
-std::string ExpandInMemory(DosFile& file, std::string& fault) {
+std::uint32_t ExpandedSize(DosFile& file) {
   StatusKeeper keep;
-  std::string plain;
-  fault.clear();
   DosFileIo io(file);
-  const long first = FindFirstHeader(io);
-  const HeaderRead member =
-      first < 0 ? HeaderRead{} : ReadHeader(io, static_cast<std::uint32_t>(first));
-  if (!member.found) {
-    fault = StatusText(ArchiveStatus != 0 ? ArchiveStatus : kStatusNotLzh);
-    return plain;
-  }
+  const HeaderRead member = FirstMember(io);
+  return member.found ? member.header.original_size : 0;
+}
+
+std::string ExpandCompressed(DosFile& file, BlockWriter& out) {
+  StatusKeeper keep;
+  std::string fault;
+  DosFileIo io(file);
+  const HeaderRead member = FirstMember(io);
+  if (!member.found) return StatusText(ArchiveStatus != 0 ? ArchiveStatus : kStatusNotLzh);
   const LzhHeader& h = member.header;
   auto work = NewDecoderBuffers();
   if (!work || !io.Seek(member.data_position)) {
-    fault = StatusText(ArchiveStatus != 0 ? ArchiveStatus : kStatusOutOfMemory);
-    return plain;
+    return StatusText(ArchiveStatus != 0 ? ArchiveStatus : kStatusOutOfMemory);
   }
-  plain.reserve(h.original_size);
-  StringWriter out(plain);
   DecodeResult decoded;
   if (std::memcmp(h.method, "-lh1-", 5) == 0) {
     decoded = LzhDecode(*work, io, h.packed_size, h.original_size, out, nullptr);
   } else if (std::memcmp(h.method, "-lh0-", 5) == 0) {
     decoded = CopyStored(*work, io, h.packed_size, out, nullptr);
   } else {
-    fault = StatusText(kStatusUnknownMethod);
-    return plain;
+    return StatusText(kStatusUnknownMethod);
   }
-  if (ArchiveStatus != 0) {
-    fault = StatusText(ArchiveStatus);
-  } else if (decoded.written != h.original_size || decoded.crc != h.crc) {
-    fault = StatusText(kStatusBadCrc);
-  }
-  return plain;
+  if (ArchiveStatus != 0) return StatusText(ArchiveStatus);
+  if (decoded.written != h.original_size || decoded.crc != h.crc) return StatusText(kStatusBadCrc);
+  return fault;
 }
 
-bool TopicPacket::Open(std::string_view path) {
+bool TopicPacket::Open(std::string_view path, std::string_view spill_path,
+                       std::uint32_t memory_limit) {
   *this = TopicPacket{};
   path_ = std::string(path);
   std::int64_t size = 0;
@@ -163,10 +172,25 @@ bool TopicPacket::Open(std::string_view path) {
   compressed_ = LooksLikeArchive(first);
   if (compressed_) {
     std::string why;
-    expanded_ = ExpandInMemory(file_, why);
-    file_.Close();
+    DosFile spill;
+    if (!spill_path.empty() && ExpandedSize(file_) > memory_limit &&
+        spill.Create(spill_path) == 0) {
+      DosFileIo out(spill);
+      why = ExpandCompressed(file_, out);
+      const bool written = spill.Close() == 0;
+      file_.Close();
+      if (!written || file_.Open(spill_path, DosFile::Mode::kRead) != 0 || file_.Size(size) != 0) {
+        fault_ = "cannot be expanded into " + std::string(spill_path);
+        return false;
+      }
+    } else {
+      in_memory_ = true;
+      StringWriter out(expanded_);
+      why = ExpandCompressed(file_, out);
+      file_.Close();
+      size = static_cast<std::int64_t>(expanded_.size());
+    }
     if (!why.empty()) fault_ = DamagedText(why);
-    size = static_cast<std::int64_t>(expanded_.size());
   }
   records_ = size / static_cast<std::int64_t>(kRecordSize);
   if (records_ < 1) {
@@ -225,7 +249,7 @@ bool TopicPacket::ReadRecords(std::int64_t first, std::int64_t count, std::strin
   if (last < first) return true;
   const auto offset = static_cast<std::size_t>(first - 1) * kRecordSize;
   const auto n = static_cast<std::size_t>(last - first + 1) * kRecordSize;
-  if (compressed_) {
+  if (in_memory_) {
     out.append(expanded_, offset, n);
     return true;
   }

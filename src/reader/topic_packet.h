@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lzh/block_io.h"
 #include "packet/records.h"
 #include "platform/dos_fs.h"
 
@@ -41,16 +42,29 @@ struct MessageEntry {
   bool tagged = false;
 };
 
-// The plain packet of a compressed packet file, decoded in memory. Gives the bytes decoded (as
-// many as could be had) and an empty fault, or what went wrong.
-std::string ExpandInMemory(DosFile& file, std::string& fault);
+// Decodes the plain packet of a compressed packet file into out (as many bytes as can be had).
+// Gives an empty text, or what went wrong.
+std::string ExpandCompressed(DosFile& file, BlockWriter& out);
+
+// The plain size a compressed packet file's member header gives (0 when it has none).
+std::uint32_t ExpandedSize(DosFile& file);
+
+// Compressed topics up to this plain size are expanded in memory; larger ones, when a spill file
+// is given, into that file, so that memory holds one topic's index and one message.
+inline constexpr std::uint32_t kMemoryExpandLimit = 4u << 20;
+// The limit in force (tests lower it so that a small topic takes the spill file's path).
+std::uint32_t MemoryExpandLimit();
+void SetMemoryExpandLimit(std::uint32_t bytes);
 
 class TopicPacket {
  public:
   // Opens the packet and walks its messages as the message index does: a valid header starts a
   // message, anything else is stepped over record by record. False when the file cannot be read
-  // at all; Fault() then says why. A packet read only in part opens with a fault.
-  bool Open(std::string_view path);
+  // at all; Fault() then says why. A packet read only in part opens with a fault. A compressed
+  // packet whose plain size exceeds memory_limit is expanded into spill_path (a private file,
+  // replaced at the next opening) when one is given, else in memory.
+  bool Open(std::string_view path, std::string_view spill_path = {},
+            std::uint32_t memory_limit = MemoryExpandLimit());
 
   const std::string& Path() const { return path_; }
   const PacketHeaderInfo& Header() const { return header_; }
@@ -68,8 +82,9 @@ class TopicPacket {
 
   std::string path_;
   DosFile file_;
-  std::string expanded_;  // the plain packet of a compressed one
+  std::string expanded_;  // the plain packet of a compressed one expanded in memory
   bool compressed_ = false;
+  bool in_memory_ = false;  // records come from expanded_, not from file_
   std::int64_t records_ = 0;
   PacketHeaderInfo header_;
   std::string fault_;

@@ -22,6 +22,7 @@
 #include "platform/memory_console.h"
 #include "platform/process.h"
 #include "reader/reader_main.h"
+#include "reader/topic_packet.h"
 
 namespace zemp::testing {
 
@@ -46,6 +47,7 @@ class ReaderTest : public ::testing::Test {
   }
   void TearDown() override {
     if (CollectionRunning()) CollectionExit();
+    SetMemoryExpandLimit(kMemoryExpandLimit);
     SetConsole(nullptr);
     SetClock(nullptr);
     ResetProcessOverrides();

@@ -147,6 +147,28 @@ TEST_F(ReaderRun, CollectionSearchFindsInCompressedTopicsAndEnterViewsTheMatchin
   EXPECT_NE(Row(view, 25).find("Line : 4"), std::string::npos) << view;
 }
 
+TEST_F(ReaderRun, ACompressedTopicOverTheMemoryLimitIsExpandedIntoThePrivateDirectory) {
+  MakeDemo();
+  SetMemoryExpandLimit(100);  // DOS.ZMP holds more
+  std::vector<std::string> spilled;
+  std::string view;
+  TypeAll({kDown, kEnter, kEnd, kEnter});
+  AtNextKey([&] {
+    view = console.GlyphPlane();
+    for (const auto& dir : std::filesystem::directory_iterator(tmp.Host("TMP"))) {
+      for (const auto& f : std::filesystem::directory_iterator(dir.path())) {
+        spilled.push_back(f.path().filename().string());
+      }
+    }
+  });
+  EXPECT_EQ(Run(), 0);
+  SetMemoryExpandLimit(kMemoryExpandLimit);
+  std::sort(spilled.begin(), spilled.end());
+  EXPECT_EQ(spilled, (std::vector<std::string>{"MESSAGE.TXT", "TOPIC.ZMP"}));
+  EXPECT_NE(Row(view, 2).find("Free space on a drive"), std::string::npos) << view;
+  EXPECT_NE(Row(view, 8).find("DiskFree(3)"), std::string::npos) << view;
+}
+
 TEST_F(ReaderRun, EscStopsTheSearch) {
   MakeDemo();
   std::string results;

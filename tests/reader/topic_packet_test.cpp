@@ -50,6 +50,23 @@ TEST_F(TopicPacketTest, PlainAndCompressedTopicsGiveTheSameMessages) {
   EXPECT_EQ(StoredTextLines(packed.StoredBlocks(packed.Messages()[0])), std::vector<std::string>{"packed"});
 }
 
+TEST_F(TopicPacketTest, ACompressedTopicOverTheLimitIsExpandedIntoTheSpillFile) {
+  TopicPacket topic;
+  ASSERT_TRUE(topic.Open("C:\\ZEMP\\PACKED.ZMP", "C:\\TMP\\SPILL.ZMP", 0));
+  EXPECT_EQ(topic.Fault(), "");
+  EXPECT_TRUE(topic.Compressed());
+  ASSERT_EQ(topic.Messages().size(), 1u);
+  EXPECT_EQ(StoredTextLines(topic.StoredBlocks(topic.Messages()[0])), std::vector<std::string>{"packed"});
+  const std::string spill = tmp.ReadFile("TMP/SPILL.ZMP");
+  EXPECT_EQ(spill.substr(63, 12), "PACKED TITLE");
+  EXPECT_EQ(spill.size() % 128, 0u);
+  // Under the limit it stays in memory, and the spill file is not touched.
+  std::filesystem::remove(tmp.Host("TMP/SPILL.ZMP"));
+  ASSERT_TRUE(topic.Open("C:\\ZEMP\\PACKED.ZMP", "C:\\TMP\\SPILL.ZMP"));
+  EXPECT_EQ(topic.Messages().size(), 1u);
+  EXPECT_FALSE(tmp.Exists("TMP/SPILL.ZMP"));
+}
+
 TEST_F(TopicPacketTest, DamagedPacketsSayWhatIsWrongAndGiveWhatTheyHold) {
   const std::string plain = tmp.ReadFile("ZEMP/PLAIN.ZMP");
   const std::string packed = tmp.ReadFile("ZEMP/PACKED.ZMP");
