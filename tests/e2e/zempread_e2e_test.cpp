@@ -85,9 +85,9 @@ TEST(ZempreadTerminal, ReadsTheDemoCollectionAndLeavesItAsItWas) {
   EXPECT_TRUE(tmp.Exists("cfg/zemp/READER.INI"));
 }
 
-// SIGINT while a message is shown ends the run with 130 and leaves the private directory behind;
-// the next start removes it.
-TEST(ZempreadTerminal, InterruptedRunLeavesItsDirectoryForTheNextStartToRemove) {
+// A reader killed while a message is shown leaves its private directory behind; the next start
+// removes it. SIGINT ends a run with 130.
+TEST(ZempreadTerminal, KilledRunLeavesItsDirectoryForTheNextStartAndSigintEndsWith130) {
   if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   zemp::testing::TempDir tmp;
   const auto made = RunCommand(std::string(ZEMPTOOL_PATH) + " demo-collection " +
@@ -97,30 +97,40 @@ TEST(ZempreadTerminal, InterruptedRunLeavesItsDirectoryForTheNextStartToRemove) 
   const std::string command = "cd " + Quote(tmp.path()) + " && ZEMP=" + Quote(tmp.Host("demo")) +
                               " TMPDIR=" + Quote(tmp.Host("tmp")) + " XDG_CONFIG_HOME=" + Quote(tmp.Host("cfg")) +
                               " TERM=xterm-256color " + ZEMPREAD_PATH + "; echo ZEMPREAD-EXIT=$?; exec sleep 600";
+  // Sends the signal to the reader, the child of the pane's shell; gives its process id.
+  auto signal = [](const tmux::Session& tmux, const std::string& name) {
+    const std::string shell = tmux.Format("#{pane_pid}");
+    const auto reader = RunCommand("pgrep -P " + shell.substr(0, shell.find('\n')));
+    const int pid = reader.status == 0 ? std::stoi(reader.output) : 0;
+    if (pid > 0) RunCommand("kill -" + name + " " + std::to_string(pid));
+    return pid;
+  };
   {
     tmux::Session tmux;
     tmux.Start(command, 80, 25);
     ASSERT_TRUE(tmux.WaitFor("3 topics")) << tmux.Capture();
     tmux.SendKeys("Enter Enter");
     ASSERT_TRUE(tmux.WaitFor("Number : 1")) << tmux.Capture();
-    const std::string shell = tmux.Format("#{pane_pid}");
-    const auto reader = RunCommand("pgrep -P " + shell.substr(0, shell.find('\n')));
-    ASSERT_EQ(reader.status, 0) << reader.output;
-    RunCommand("kill -INT " + reader.output.substr(0, reader.output.find('\n')));
-    ASSERT_TRUE(tmux.WaitFor("ZEMPREAD-EXIT=")) << tmux.Capture();
-    EXPECT_NE(tmux.Capture().find("ZEMPREAD-EXIT=130"), std::string::npos) << tmux.Capture();
+    // Killed, the reader cannot put the terminal back: the process's end is what is awaited.
+    const int pid = signal(tmux, "KILL");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(tmux::PollUntil([pid] { return tmux::ProcessEnded(pid); }));
   }
   std::vector<std::filesystem::path> left;
   for (const auto& e : std::filesystem::directory_iterator(tmp.Host("tmp"))) left.push_back(e.path());
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].filename().string().rfind("zempread.", 0), 0u) << left[0];
+  EXPECT_TRUE(std::filesystem::exists(left[0] / "MESSAGE.TXT")) << left[0];
   tmux::Session again;
   again.Start(command, 80, 25);
   ASSERT_TRUE(again.WaitFor("3 topics")) << again.Capture();
   EXPECT_FALSE(std::filesystem::exists(left[0]));
-  again.SendKeys("Q");
-  ASSERT_TRUE(again.WaitFor("ZEMPREAD-EXIT=0")) << again.Capture();
-  EXPECT_TRUE(std::filesystem::is_empty(tmp.Host("tmp")));
+  ASSERT_GT(signal(again, "INT"), 0);
+  ASSERT_TRUE(again.WaitFor("ZEMPREAD-EXIT=")) << again.Capture();
+  EXPECT_NE(again.Capture().find("ZEMPREAD-EXIT=130"), std::string::npos) << again.Capture();
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host("demo"))) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name.ends_with(".ZMP") || name == "NEWFOR.290") << "left in the collection: " << name;
+  }
 }
 
 // The search over a larger collection shows its progress while it runs and stops at Esc.
