@@ -18,9 +18,9 @@
 namespace zemp {
 
 const char* const kReadCommandsUsage =
-    "  show PACKET NUMBER                    a message as a snippet file\n"
-    "  grep [-i] TEXT DIR-OR-PACKET...       matching lines: packet:number:subject:line\n"
-    "  export PACKET-OR-DIR OUTDIR           every message as a snippet file, a folder per topic\n";
+    "  show PACKET NUMBER                  a message as a snippet file\n"
+    "  grep [-i] TEXT DIR-OR-PACKET...     packet:number:subject:line of each match\n"
+    "  export PACKET-OR-DIR OUTDIR         snippet files, a folder per topic packet\n";
 
 namespace {
 

@@ -10,9 +10,32 @@
 #include "packet_commands.h"
 #include "read_commands.h"
 
+namespace {
+
+// The whole usage, for -h and --help (standard output) and for a command it does not know.
+void PrintUsage(std::FILE* to) {
+  std::fputs("usage: zemptool COMMAND ARGUMENT...\n"
+             "Helper commands for publishers of ZEMP updates and for tests.\n",
+             to);
+  std::fputs(zemp::kLzhCommandUsage, to);
+  std::fputs(zemp::kPacketCommandsUsage, to);
+  std::fputs(zemp::kReadCommandsUsage, to);
+  std::fputs("\nExit status:\n"
+             "  0    done\n"
+             "  1    the command failed (the reason is on standard error)\n"
+             "  2    unknown command or wrong arguments\n",
+             to);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 1 ? 2 : 1), argv + argc);
   const std::string sub = argc > 1 ? argv[1] : "";
+  if ((sub == "-h" || sub == "--help") && argc == 2) {
+    PrintUsage(stdout);
+    return 0;
+  }
   if (sub == "lzh") return zemp::RunLzhCommand(args);
   if (sub == "pack") return zemp::PackCommand(args);
   if (sub == "list") return zemp::ListCommand(args);
@@ -21,8 +44,6 @@ int main(int argc, char** argv) {
   if (sub == "show") return zemp::ShowCommand(args);
   if (sub == "grep") return zemp::GrepCommand(args);
   if (sub == "export") return zemp::ExportCommand(args);
-  std::fputs("usage: zemptool lzh a|x|l ...\n", stderr);
-  std::fputs(zemp::kPacketCommandsUsage, stderr);
-  std::fputs(zemp::kReadCommandsUsage, stderr);
+  PrintUsage(stderr);
   return 2;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "collection/colour_scheme.h"
+#include "collection/path_dialog.h"
 #include "collection/reader_settings.h"
 #include "platform/dos_path.h"
 #include "reader/list_screen.h"
@@ -10,7 +11,6 @@
 #include "reader/options_menu.h"
 #include "reader/search_screen.h"
 #include "ui/keyboard.h"
-#include "ui/prompts.h"
 #include "util/files.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -122,12 +122,8 @@ void RunTopicList(ReaderSession& session) {
       case 'O': RunOptionsMenu(); break;
       case 'D': {
         std::string dir = AddBackslash(session.Dir());
-        std::uint8_t exit_key = 0;
-        InputDialog(dir, " ZEMP Directory ", " ZEMP Files Path : ", SchemeColour(1),
-                    SchemeColour(7), SchemeColour(5), 2, exit_key);
-        if (exit_key != kCodeEnter) break;
-        if (!DirExists(dir)) {
-          message = " No such directory: " + dir;
+        if (!AskCollectionDir(dir, " ZEMP Directory ", SchemeColour(1), SchemeColour(7),
+                              SchemeColour(5))) {
           break;
         }
         session.SetDir(AddBackslash(DosFullPath(dir)));

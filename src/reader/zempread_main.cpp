@@ -11,9 +11,12 @@
 int main(int argc, char** argv) {
   using namespace zemp;
   const ProgramInfo info{kReaderName,
-                         "Reads the snippet collection: topics, message lists, messages, search, "
-                         "extract and print. Never changes a packet.",
-                         kReaderVersion};
+                         "Reads a ZEMP snippet collection; it never changes a packet.",
+                         kReaderVersion,
+                         "The collection directory is taken from the environment variable ZEMP, "
+                         "else from ZEMPDIR of the settings file (READER.INI in the current "
+                         "directory, else in $XDG_CONFIG_HOME/zemp), else found on the disk; D in "
+                         "the topic list changes it. A terminal of at least 80x25 is needed."};
   if (const auto code = HandleCommandLine(info, argc, argv, std::cout, std::cerr)) return *code;
   std::string why;
   auto console = TerminalConsole::Open(&why);
