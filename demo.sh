@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Shows the update installer at work: installs what is missing, builds the programs (ZEMPUPD,
-# ZEMPPACK and zemptool in build/release), makes a demo collection under build/demo/ and runs
-# ZEMPUPD (carrying the sample update from samples/update) on it in this terminal. Run it again to
-# see that nothing is added twice; `./demo.sh --fresh` starts from a new demo collection.
+# ZEMPPACK, ZEMPREAD and zemptool in build/release), makes a demo collection under build/demo/ and
+# runs ZEMPUPD (carrying the sample update from samples/update) on it in this terminal, then offers
+# to open the collection in the reader ZEMPREAD. Run it again to see that nothing is added twice;
+# `./demo.sh --fresh` starts from a new demo collection.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +13,7 @@ build=build/release
 echo "Building the programs in $build (a few minutes the first time)..."
 log=$(mktemp)
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEMP_TESTS=OFF &&
-       cmake --build "$build" -j"$(nproc)" --target zempupd zemppack zemptool; } >"$log" 2>&1; then
+       cmake --build "$build" -j"$(nproc)" --target zempupd zemppack zempread zemptool; } >"$log" 2>&1; then
   cat "$log" >&2
   rm -f "$log"
   echo "The build failed." >&2
@@ -41,4 +42,11 @@ echo "Starting ZEMPUPD with ZEMP=$demo."
 echo "Enter accepts the proposed path; at the end Esc leaves the closing note."
 read -r -p "Press Enter to start... " _
 cd "$demo"
-ZEMP="$PWD" exec ../release/src/installer/ZEMPUPD
+status=0
+ZEMP="$PWD" ../release/src/installer/ZEMPUPD || status=$?
+echo
+read -r -p "Open the demo collection in ZEMPREAD to read it? [Y/n] " answer
+if [[ ! ${answer:-y} =~ ^[Nn] ]]; then
+  ZEMP="$PWD" exec ../release/src/reader/ZEMPREAD
+fi
+exit "$status"

@@ -1,12 +1,14 @@
 // zemptool: command-line helpers of the ZEMP tools. Subcommands:
 //   lzh   LZH archives with the programs' own coder (see lzh_command.h)
 //   pack, list, append-payload, demo-collection   packets (see packet_commands.h)
+//   show, grep, export   reading packets (see read_commands.h)
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "lzh_command.h"
 #include "packet_commands.h"
+#include "read_commands.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ void PrintUsage(std::FILE* to) {
              to);
   std::fputs(zemp::kLzhCommandUsage, to);
   std::fputs(zemp::kPacketCommandsUsage, to);
+  std::fputs(zemp::kReadCommandsUsage, to);
   std::fputs("\nExit status:\n"
              "  0    done\n"
              "  1    the command failed (the reason is on standard error)\n"
@@ -38,6 +41,9 @@ int main(int argc, char** argv) {
   if (sub == "list") return zemp::ListCommand(args);
   if (sub == "append-payload") return zemp::AppendPayloadCommand(args);
   if (sub == "demo-collection") return zemp::DemoCollectionCommand(args);
+  if (sub == "show") return zemp::ShowCommand(args);
+  if (sub == "grep") return zemp::GrepCommand(args);
+  if (sub == "export") return zemp::ExportCommand(args);
   PrintUsage(stderr);
   return 2;
 }

@@ -47,9 +47,12 @@ std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, const ch
   if (argc == 2 && (arg == "--help" || arg == "-h")) {
     out << "Usage: " << info.name << " [-h | --help | --version]\n"
         << WrapWords(info.purpose, kHelpWidth)
-        << WrapWords("The collection directory is taken from the environment variable ZEMP, or "
-                     "found on the disk (the home directory first), and can be changed in the "
-                     "dialog before anything is done. A terminal of at least 80x25 is needed.",
+        << WrapWords(!info.directory_help.empty()
+                         ? info.directory_help
+                         : "The collection directory is taken from the environment variable ZEMP, "
+                           "or found on the disk (the home directory first), and can be changed in "
+                           "the dialog before anything is done. A terminal of at least 80x25 is "
+                           "needed.",
                      kHelpWidth)
         << "\n"
         << kExitStatusHelp;

@@ -12,6 +12,9 @@ struct ProgramInfo {
   std::string_view name;     // "ZEMPPACK"
   std::string_view purpose;  // one line
   std::string_view version;
+  // How the program comes to its collection directory, for the help; empty: the words of the
+  // programs that ask for it in their path dialog.
+  std::string_view directory_help = {};
 };
 
 // Handles the arguments after the program name. Returns the exit code when the program should end

@@ -19,6 +19,7 @@ constexpr std::size_t kMaxTextExt = 8;
 constexpr std::size_t kMaxPrinter = 4;
 
 ReaderSettings g_settings;
+std::string g_fallback;
 
 bool IsYes(const std::string& v) { return v == "YES" || v == "TRUE"; }
 bool IsNo(const std::string& v) { return v == "NO" || v == "FALSE"; }
@@ -66,6 +67,8 @@ bool ReadWholeFile(const std::string& name, std::string& content) {
 
 }  // namespace
 
+void SetReaderSettingsFallback(std::string dos_path) { g_fallback = std::move(dos_path); }
+
 ReaderSettings& Settings() { return g_settings; }
 
 void ResetReaderSettings() {
@@ -103,6 +106,8 @@ void ApplySettingLine(std::string_view line) {
     r.collection_dir = DirSetting(value);
   } else if (key == "EXTRACTDIR") {
     r.extract_dir = DirSetting(value);
+  } else if (key == "EXTRACTCRLF") {
+    r.extract_crlf = IsYes(value);
   }
 }
 
@@ -111,7 +116,9 @@ void ReadReaderSettings() {
   r.collection_dir = DosCurrentDir();
   r.extract_dir = DosCurrentDir();
   std::string name = DosFullPath(kReaderSettingsName);
-  if (!FileExists(kReaderSettingsName)) {
+  if (!FileExists(kReaderSettingsName) && !g_fallback.empty()) {
+    name = g_fallback;
+  } else if (!FileExists(kReaderSettingsName)) {
     WriteAt(ScreenHeight(), 1, 15, "..Searching for ZEMP ..");
     name = DosFullPath(JoinPath(FindFile("READER.EXE"), kReaderSettingsName));
   }
@@ -146,6 +153,7 @@ int WriteReaderSettings() {
   line("PRINTER", r.printer);
   line("ZEMPDIR", AddBackslash(r.collection_dir));
   line("ZEMPADDS", r.added_snippets ? "YES" : "NO");
+  if (r.extract_crlf) line("EXTRACTCRLF", "YES");
 
   // Written whole under a temporary name, then put in place in one step.
   const std::string work = ForceExtension(name, "$$$");

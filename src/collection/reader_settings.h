@@ -18,6 +18,9 @@ struct ReaderSettings {
   bool use_unpacker = false;   // USEPKUNZIP (not written back)
   std::string text_ext = "PAS";  // TEXTEXT, at most 8 characters
   std::string printer = "LPT1";  // PRINTER, at most 4 characters
+  // EXTRACTCRLF: extracted texts keep their original bytes with CR LF line ends (written only
+  // when on, so that the file of a reader that never sets it keeps its eight lines).
+  bool extract_crlf = false;
   // The settings file found by ReadReaderSettings, fully qualified; empty before.
   std::string file_name;
 };
@@ -35,6 +38,11 @@ bool IsReaderProgram();
 // (showing "..Searching for ZEMP .." on the last row while it searches). A missing or unreadable
 // file leaves the defaults.
 void ReadReaderSettings();
+
+// The settings file to use instead of searching for READER.EXE when the current directory holds no
+// READER.INI (a fully qualified DOS path; empty, the default, searches). It outlives
+// ResetReaderSettings.
+void SetReaderSettingsFallback(std::string dos_path);
 
 // Applies one line of the settings file.
 void ApplySettingLine(std::string_view line);

@@ -42,8 +42,9 @@ void InitFileViewer() {
   InitTextBrowser();
 }
 
-FileViewer::FileViewer(ViewerColours colours)
-    : TextBrowser({1, 1, ScreenWidth(), ScreenHeight()}, 0, colours.text), colours_(colours) {
+FileViewer::FileViewer(ViewerColours colours, int top_row)
+    : TextBrowser({1, top_row, ScreenWidth(), ScreenHeight()}, 0, colours.text),
+      colours_(colours) {
   const BrowserArea& a = Area();
   last_window_row_ = std::min(ScreenHeight() - 1, a.bottom);
   status_row_ = std::min(ScreenHeight(), last_window_row_ + 1);

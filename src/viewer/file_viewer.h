@@ -32,8 +32,9 @@ class FileViewer final : public TextBrowser {
     kUnreadable,  // the file could not be opened or read; window and reader are closed
   };
 
-  // A viewer on the whole screen; nothing is drawn until Open.
-  explicit FileViewer(ViewerColours colours);
+  // A viewer on the whole screen from row top_row down (rows above it stay for the caller, for
+  // example a message header); nothing is drawn until Open.
+  explicit FileViewer(ViewerColours colours, int top_row = 1);
   // Closes the window and the reader when they are still open.
   ~FileViewer() override;
 

@@ -86,5 +86,103 @@ TEST(ZemptoolPacketTest, AppendPayloadMakesAnInstallerThatCarriesThePacket) {
   EXPECT_EQ(version.rfind("ZEMPUPD ", 0), 0u) << version;
 }
 
+// Snippets with what a round trip can lose: a tab, letters outside ASCII, an empty text, a last
+// line without its line end, and two topics.
+void WriteRoundTripSnippets(zemp::testing::TempDir& tmp) {
+  tmp.WriteFile("src/A.ZMP/1.txt", "From: Ann\nSubject: Tab and umlaut\nDate: 01-02-94\n\nbegin\n\tx := 1; { \xC3\xBC \xE2\x94\x80 }\nend.\n");
+  tmp.WriteFile("src/A.ZMP/2.txt", "From: Bob\nTo: Carl\nSubject: Empty\nDate: 12-31-99\nTime: 23:59\n\n");
+  tmp.WriteFile("src/B.ZMP/x.txt", "From: Dee\nSubject: No line end\nDate: 05-05-95\n\nlast line");
+}
+
+TEST(ZemptoolReadTest, ExportThenPackGivesBackThePacketByteForByte) {
+  zemp::testing::TempDir tmp;
+  WriteRoundTripSnippets(tmp);
+  for (const std::string& source : {tmp.Host("src"), std::string(ZEMP_SOURCE_DIR) + "/samples/update"}) {
+    std::filesystem::remove_all(tmp.Host("out"));
+    ASSERT_EQ(Tool("pack " + Quote(source) + " " + Quote(tmp.Host("P.ZMP")) + " 'Round Trip'").first, 0);
+    const auto [status, out] = Tool("export " + Quote(tmp.Host("P.ZMP")) + " " + Quote(tmp.Host("out")));
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("title \"ROUND TRIP\""), std::string::npos) << out;
+    ASSERT_EQ(Tool("pack " + Quote(tmp.Host("out")) + " " + Quote(tmp.Host("Q.ZMP")) + " 'Round Trip'").first, 0);
+    EXPECT_EQ(tmp.ReadFile("Q.ZMP"), tmp.ReadFile("P.ZMP")) << source;
+  }
+  // The exported file of the first snippet: UTF-8, LF line ends, the tab kept.
+  std::filesystem::remove_all(tmp.Host("out"));
+  ASSERT_EQ(Tool("pack " + Quote(tmp.Host("src")) + " " + Quote(tmp.Host("P.ZMP"))).first, 0);
+  ASSERT_EQ(Tool("export " + Quote(tmp.Host("P.ZMP")) + " " + Quote(tmp.Host("out"))).first, 0);
+  EXPECT_EQ(tmp.ReadFile("out/A.ZMP/00001-Tab_and_umlaut.txt"),
+            "From: Ann\nTo: All\nSubject: Tab and umlaut\nDate: 01-02-94\nTime: 00:00\n\nbegin\n\tx := 1; { \xC3\xBC \xE2\x94\x80 }\nend.\n");
+  EXPECT_TRUE(tmp.Exists("out/B.ZMP/00001-No_line_end.txt"));
+  // A second export into the same folder overwrites nothing.
+  const auto [again, again_out] = Tool("export " + Quote(tmp.Host("P.ZMP")) + " " + Quote(tmp.Host("out")));
+  EXPECT_EQ(again, 1);
+  EXPECT_NE(again_out.find("exists already"), std::string::npos) << again_out;
+}
+
+TEST(ZemptoolReadTest, ShowGrepAndExportReadCompressedPacketsWithoutChangingThem) {
+  zemp::testing::TempDir tmp;
+  ASSERT_EQ(Tool("demo-collection " + Quote(std::string(ZEMP_SOURCE_DIR) + "/samples/demo") + " " + Quote(tmp.Host("demo"))).first, 0);
+  const std::string dos = tmp.ReadFile("demo/DOS.ZMP");
+  ASSERT_TRUE(testing::LooksCompressed(dos));
+
+  const auto [show_status, show] = Tool("show " + Quote(tmp.Host("demo/DOS.ZMP")) + " 3");
+  ASSERT_EQ(show_status, 0) << show;
+  EXPECT_EQ(show.rfind("From: ", 0), 0u) << show;
+  EXPECT_NE(show.find("\nSubject: Free space on a drive\n"), std::string::npos) << show;
+  EXPECT_NE(show.find("DiskFree(3)"), std::string::npos) << show;
+  EXPECT_EQ(show.find('\r'), std::string::npos);
+
+  // grep: exact by default, -i ignores case; a directory means its packets, compressed ones too.
+  EXPECT_EQ(Tool("grep DISKFREE " + Quote(tmp.Host("demo"))).first, 1);
+  const auto [grep_status, grep] = Tool("grep -i DISKFREE " + Quote(tmp.Host("demo")));
+  ASSERT_EQ(grep_status, 0) << grep;
+  const auto lines = Lines(grep);
+  ASSERT_EQ(lines.size(), 1u) << grep;
+  EXPECT_EQ(lines[0].substr(0, lines[0].find("DiskFree")),
+            tmp.Host("demo") + "/DOS.ZMP:3:Free space on a drive:  Writeln('Free on C: ', ");
+  const auto [exact_status, exact] = Tool("grep DiskFree " + Quote(tmp.Host("demo/DOS.ZMP")) + " " + Quote(tmp.Host("demo/CRT.ZMP")));
+  EXPECT_EQ(exact_status, 0) << exact;
+  EXPECT_EQ(Lines(exact).size(), 1u) << exact;
+
+  const auto [export_status, exported] = Tool("export " + Quote(tmp.Host("demo")) + " " + Quote(tmp.Host("out")));
+  ASSERT_EQ(export_status, 0) << exported;
+  EXPECT_TRUE(tmp.Exists("out/DOS.ZMP/00003-Free_space_on_a_drive.txt"));
+  EXPECT_EQ(tmp.ReadFile("demo/DOS.ZMP"), dos);
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host("demo"))) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name.ends_with(".ZMP") || name == "NEWFOR.290") << "left behind: " << name;
+  }
+}
+
+TEST(ZemptoolReadTest, BadInputEndsWithAMessage) {
+  zemp::testing::TempDir tmp;
+  tmp.WriteFile("TEXT.ZMP", std::string(300, 'x') + "\n");
+  tmp.WriteFile("empty/readme.txt", "nothing");
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"show", 2, "usage"},
+      {"show " + Quote(tmp.Host("TEXT.ZMP")) + " x", 2, "usage"},
+      {"show " + Quote(tmp.Host("none.ZMP")) + " 1", 1, "no such file"},
+      {"show " + Quote(tmp.Host("TEXT.ZMP")) + " 1", 1, "no message 1"},
+      {"grep x", 2, "usage"},
+      {"grep x " + Quote(tmp.Host("empty")), 1, "no packet files"},
+      {"export " + Quote(tmp.Host("none")) + " " + Quote(tmp.Host("out")), 1, "no such file"},
+      {"export", 2, "usage"},
+  };
+  for (const Case& c : cases) {
+    const auto [status, out] = Tool(c.args);
+    EXPECT_EQ(status, c.status) << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.args << "\n" << out;
+  }
+  // A damaged packet is named and read as far as it goes.
+  const auto [damaged_status, damaged] = Tool("grep x " + Quote(tmp.Host("TEXT.ZMP")));
+  EXPECT_EQ(damaged_status, 1);
+  EXPECT_NE(damaged.find("damaged: no packet header"), std::string::npos) << damaged;
+}
+
 }  // namespace
 }  // namespace zemp

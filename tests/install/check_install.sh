@@ -11,7 +11,7 @@ trap 'rm -rf "$prefix"' EXIT
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
-for program in ZEMPUPD ZEMPUPD-BARE ZEMPPACK zemptool; do
+for program in ZEMPUPD ZEMPUPD-BARE ZEMPPACK ZEMPREAD zemptool; do
   if [[ ! -x $prefix/bin/$program ]]; then
     echo "missing program: bin/$program" >&2
     status=1
@@ -31,7 +31,7 @@ for program in ZEMPUPD ZEMPUPD-BARE ZEMPPACK zemptool; do
     status=1
   fi
 done
-for page in ZEMPUPD ZEMPPACK zemptool; do
+for page in ZEMPUPD ZEMPPACK ZEMPREAD zemptool; do
   [[ -f $prefix/share/man/man1/$page.1 ]] || { echo "missing page: share/man/man1/$page.1" >&2; status=1; }
 done
 ((status == 0)) || exit "$status"

@@ -1,0 +1,94 @@
+#include "reader/reader_main.h"
+
+#include <filesystem>
+
+#include "collection/collection_module.h"
+#include "collection/colour_scheme.h"
+#include "collection/reader_settings.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/process.h"
+#include "reader/topic_list.h"
+#include "ui/drawing.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+#include "util/files.h"
+#include "util/paths.h"
+
+namespace zemp {
+namespace {
+
+ReaderRunInfo last_run;
+
+// The collection directory: "ZEMP" when it names a directory, else "ZEMPDIR" of a settings file
+// that was read, else the proposal of FindCollectionDir.
+std::string ChooseCollectionDir(bool settings_read) {
+  const std::string env = GetEnvVar("ZEMP");
+  if (DirExists(env)) return AddBackslash(DosFullPath(env));
+  const std::string& saved = Settings().collection_dir;
+  if (settings_read && DirExists(saved)) return AddBackslash(DosFullPath(saved));
+  ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), ".. Finding ZEMP path ");
+  std::string dir;
+  FindCollectionDir(dir);
+  CloseWindow();
+  return AddBackslash(dir);
+}
+
+}  // namespace
+
+std::string ReaderSettingsFallback() {
+  std::string config = GetEnv("XDG_CONFIG_HOME");
+  if (config.empty() && !GetEnv("HOME").empty()) config = GetEnv("HOME") + "/.config";
+  if (config.empty()) return DosFullPath(kReaderSettingsName);
+  // Made on the host, so that its name keeps its case; the file itself is written at the end.
+  std::error_code ec;
+  std::filesystem::create_directories(config + "/zemp", ec);
+  const std::string dos = ec ? std::string() : HostToDosPath(config + "/zemp");
+  return dos.empty() ? DosFullPath(kReaderSettingsName) : JoinPath(dos, kReaderSettingsName);
+}
+
+const ReaderRunInfo& LastReaderRun() { return last_run; }
+
+std::string ReaderSummary(const ReaderRunInfo& run) {
+  const ReaderCounts& c = run.counts;
+  std::string host;
+  if (DosToHostPath(run.collection_dir, host) != 0) host = run.collection_dir;
+  return std::string(kReaderName) + ": " + host + ": " +
+         std::to_string(c.messages_viewed) + " viewed, " + std::to_string(c.messages_extracted) +
+         " extracted, " + std::to_string(c.messages_printed) + " printed, " +
+         std::to_string(c.searches) + " searches";
+}
+
+void ReaderMain() {
+  last_run = ReaderRunInfo{};
+  Console& con = CurrentConsole();
+  HideCursor();
+  con.SetTextAttr(7);
+  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, ' ');
+  const bool settings_read = FileExists(Settings().file_name);
+  const std::string dir = ChooseCollectionDir(settings_read);
+  Settings().collection_dir = dir;
+  last_run.collection_dir = dir;
+  {
+    ReaderSession session(dir);
+    try {
+      RunTopicList(session);
+    } catch (...) {
+      last_run.counts = session.Counts();
+      throw;
+    }
+    last_run.counts = session.Counts();
+    last_run.collection_dir = session.Dir();
+  }
+  CloseAllWindows();
+  con.SetTextAttr(7);
+  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, ' ');
+  ShowCursor();
+}
+
+int RunReader() {
+  SetReaderSettingsFallback(ReaderSettingsFallback());
+  return RunCollectionProgram(ReaderMain);
+}
+
+}  // namespace zemp
