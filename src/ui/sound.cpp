@@ -1,7 +1,10 @@
 #include "ui/sound.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
 
 namespace zemp {
 
@@ -16,8 +19,17 @@ void Sound(int frequency, std::uint32_t ms, bool ring) {
 }  // namespace
 
 void WaitMs(std::uint32_t ms) {
-  CurrentConsole().Present();
-  CurrentClock().WaitMs(ms);
+  // In short steps, each looking at the terminal (Present reads typed keys), so that Ctrl-C ends
+  // even a long wait at once.
+  constexpr std::uint32_t kStepMs = 50;
+  Console& con = CurrentConsole();
+  con.Present();
+  while (ms > 0 && !InterruptRequested()) {
+    const std::uint32_t step = std::min(ms, kStepMs);
+    CurrentClock().WaitMs(step);
+    ms -= step;
+    if (ms > 0) con.Present();
+  }
 }
 
 void Tone(int frequency, std::uint32_t ms) { Sound(frequency, ms, false); }
