@@ -148,7 +148,7 @@ void ShowError(const ErrorContext& ctx) {
     CloseAllWindowsAnimated();
     ShowCursor();
     // What the box said, still to be read once the terminal is restored.
-    AddExitNote(ctx.source + ": error " + NumberText(code, 0, false) + " - " + description);
+    AddExitNote(ctx.source + ": error " + NumberText(code, 0, false) + " - " + TrimTrailing(description));
     throw ProgramExit{kFailureExitCode};
   }
   // A retry: the code stays pending, so the caller's loop repeats the operation.

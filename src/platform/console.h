@@ -132,6 +132,9 @@ class Console {
   virtual void Bell() = 0;
   // Brings the display up to date with the buffer (the terminal draws; memory does nothing).
   virtual void Present() {}
+  // Takes in what was typed meanwhile without handing out a key, so that a Ctrl-C typed during a
+  // wait is seen (the terminal reads its input; memory does nothing).
+  virtual void PollInput() {}
 
   // --- Live display. With live redraw on (the terminal turns it on), the display follows the
   // buffer also while the program works and neither reads a key nor waits: a change of the

@@ -323,6 +323,10 @@ void TerminalConsole::Present() {
   MarkPresented();
 }
 
+void TerminalConsole::PollInput() {
+  if (terminal_active) Pump(false);
+}
+
 void TerminalConsole::Draw() {
   if (!terminal_active) return;
   if (TooSmall()) {

@@ -46,6 +46,7 @@ class TerminalConsole final : public Console {
   void FlushKeys() override;
   void Bell() override;
   void Present() override;
+  void PollInput() override;
 
  protected:
   int DisplayRows() const override;

@@ -19,16 +19,20 @@ void Sound(int frequency, std::uint32_t ms, bool ring) {
 }  // namespace
 
 void WaitMs(std::uint32_t ms) {
-  // In short steps, each looking at the terminal (Present reads typed keys), so that Ctrl-C ends
-  // even a long wait at once.
+  // A long wait goes in short steps, each taking in what was typed, so that Ctrl-C ends it at once.
+  constexpr std::uint32_t kLongWaitMs = 500;
   constexpr std::uint32_t kStepMs = 50;
   Console& con = CurrentConsole();
   con.Present();
+  if (ms <= kLongWaitMs) {
+    CurrentClock().WaitMs(ms);
+    return;
+  }
   while (ms > 0 && !InterruptRequested()) {
     const std::uint32_t step = std::min(ms, kStepMs);
     CurrentClock().WaitMs(step);
     ms -= step;
-    if (ms > 0) con.Present();
+    if (ms > 0) con.PollInput();
   }
 }
 

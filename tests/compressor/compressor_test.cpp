@@ -14,6 +14,7 @@
 #include "../golden/golden.h"
 #include "collection/compressed_packet.h"
 #include "platform/dos_path.h"
+#include "platform/program_exit.h"
 #include "ui/keyboard.h"
 
 namespace zemp {
@@ -205,7 +206,7 @@ TEST_F(CompressorTest, NamedPipeNamedLikeAPacketIsReportedAndNeverWaitedOn) {
   console.PushPause();
   console.PushKey(kEnter);
   console.SetKeyWhenEmpty(kEnter);
-  EXPECT_EQ(RunCompressor(), 0);
+  EXPECT_EQ(RunCompressor(), kFailureExitCode);
   clock_.on_wait = nullptr;
   EXPECT_NE(box.find("4 of 4 PIPE.ZMP"), std::string::npos) << box;
   EXPECT_EQ(CrtState(), PacketState::kCompressed);
