@@ -240,5 +240,21 @@ TEST(ZempupdLive, ExpansionAndCompressPassShowTheirWindowsWhileTheyWork) {
   EXPECT_TRUE(testing::LooksCompressed(tmp.ReadFile("ZEMP/DOS.ZMP")));
 }
 
+// The summary belongs to a run on the terminal: none after --help or --version, none when no
+// terminal could be used (standard output stays empty then).
+TEST(SummaryLine, OnlyAfterARunOnTheTerminal) {
+  for (const std::string program : {ZEMPPACK_PATH, ZEMPUPD_PATH}) {
+    SCOPED_TRACE(program);
+    for (const char* args : {" --help", " --version"}) {
+      const std::string out = tmux::RunCommand(program + args + " </dev/null 2>&1");
+      EXPECT_EQ(out.find("nothing"), std::string::npos) << out;
+      EXPECT_EQ(out.find("compressed,"), std::string::npos) << out;
+    }
+    const std::string out =
+        tmux::RunCommand("cd /tmp && " + program + " </dev/null 2>/dev/null; echo STATUS=$?");
+    EXPECT_EQ(out, "STATUS=2\n");
+  }
+}
+
 }  // namespace
 }  // namespace zemp
