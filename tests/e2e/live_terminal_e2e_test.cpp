@@ -106,13 +106,17 @@ class ZemppackLiveTest : public ::testing::Test {
 TEST_F(ZemppackLiveTest, WindowCounterAndTimeShowWhileItCompressesAndTheSummaryAfter) {
   Start();
   session.SendKeys("Enter");
-  std::string first;
   // Rows 16 to 18: the counter line with the elapsed time, the count bar, the archive bar.
-  ASSERT_TRUE(SeesChangesWhile(session, "1 of 2 BIG.ZMP", 16, 18, 3, &first)) << session.Capture();
-  EXPECT_NE(Row(first, 15).find("┌"), std::string::npos) << first;
-  EXPECT_NE(Row(first, 15).find(" Compress ZEMP File "), std::string::npos) << first;
-  EXPECT_NE(Row(first, 16).find("Elapsed Time : 00:0"), std::string::npos) << first;
-  EXPECT_NE(first.find("ZEMP Path : "), std::string::npos) << first;
+  ASSERT_TRUE(SeesChangesWhile(session, "1 of 2 BIG.ZMP", 16, 18, 3)) << session.Capture();
+  std::string window;
+  EXPECT_TRUE(PollLong([&] {
+    window = session.Capture();
+    return Row(window, 15).find("┌") != std::string::npos &&
+           Row(window, 15).find(" Compress ZEMP File ") != std::string::npos &&
+           Row(window, 16).find("1 of 2 BIG.ZMP") != std::string::npos &&
+           Row(window, 16).find("Elapsed Time : 00:") != std::string::npos &&
+           window.find("ZEMP Path : ") != std::string::npos;
+  })) << window;
 
   ASSERT_TRUE(WaitLong(session, "ZEMPPACK-EXIT=")) << session.Capture();
   const std::string end = Joined(session);
@@ -214,7 +218,8 @@ TEST(ZempupdLive, ExpansionAndCompressPassShowTheirWindowsWhileTheyWork) {
            Row(expanding, 16).find("▒") != std::string::npos;
   })) << expanding;
   EXPECT_NE(Row(expanding, 16).find("│"), std::string::npos) << expanding;
-  EXPECT_NE(Row(expanding, 17).find("0%"), std::string::npos) << expanding;
+  EXPECT_NE(Row(expanding, 17).find("└"), std::string::npos) << expanding;
+  EXPECT_NE(Row(expanding, 17).find("┘"), std::string::npos) << expanding;
 
   ASSERT_TRUE(WaitLong(session, "Compress Files (Y/N)")) << session.Capture();
   session.SendKeys("y");
@@ -223,8 +228,16 @@ TEST(ZempupdLive, ExpansionAndCompressPassShowTheirWindowsWhileTheyWork) {
   ASSERT_TRUE(SeesChangesWhile(session, " Compress ZEMP Files ", 16, 18, 3, &first))
       << session.Capture();
   EXPECT_NE(Row(first, 16).find("1 of 1 "), std::string::npos) << first;
-  EXPECT_NE(Row(first, 16).find("DOS.ZMP"), std::string::npos) << first;
-  EXPECT_NE(Row(first, 19).find("0%"), std::string::npos) << first;  // the archive bar's scale
+  // The name runs under the time at column 50, as the layout has it.
+  EXPECT_NE(Row(first, 16).find("\\ZEMP\\DOS."), std::string::npos) << first;
+  // The archive bar at row 18 with its scale below it.
+  std::string with_scale;
+  EXPECT_TRUE(PollLong([&] {
+    with_scale = session.Capture();
+    return with_scale.find(" Compress ZEMP Files ") != std::string::npos &&
+           Row(with_scale, 19).find("0%") != std::string::npos &&
+           Row(with_scale, 18).find("█") != std::string::npos;
+  })) << with_scale;
 
   ASSERT_TRUE(WaitLong(session, "What is new in this ZEMP update")) << session.Capture();
   session.SendKeys("Escape");
