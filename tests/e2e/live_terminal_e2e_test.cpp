@@ -106,8 +106,6 @@ class ZemppackLiveTest : public ::testing::Test {
 TEST_F(ZemppackLiveTest, WindowCounterAndTimeShowWhileItCompressesAndTheSummaryAfter) {
   Start();
   session.SendKeys("Enter");
-  // Rows 16 to 18: the counter line with the elapsed time, the count bar, the archive bar.
-  ASSERT_TRUE(SeesChangesWhile(session, "1 of 2 BIG.ZMP", 16, 18, 3)) << session.Capture();
   std::string window;
   EXPECT_TRUE(PollLong([&] {
     window = session.Capture();
@@ -117,6 +115,8 @@ TEST_F(ZemppackLiveTest, WindowCounterAndTimeShowWhileItCompressesAndTheSummaryA
            Row(window, 16).find("Elapsed Time : 00:") != std::string::npos &&
            window.find("ZEMP Path : ") != std::string::npos;
   })) << window;
+  // Rows 16 to 18: the counter line with the elapsed time, the count bar, the archive bar.
+  ASSERT_TRUE(SeesChangesWhile(session, "1 of 2 BIG.ZMP", 16, 18, 3)) << session.Capture();
 
   ASSERT_TRUE(WaitLong(session, "ZEMPPACK-EXIT=")) << session.Capture();
   const std::string end = Joined(session);
