@@ -253,6 +253,25 @@ TEST(ZempupdLive, ExpansionAndCompressPassShowTheirWindowsWhileTheyWork) {
   EXPECT_TRUE(testing::LooksCompressed(tmp.ReadFile("ZEMP/DOS.ZMP")));
 }
 
+// A fatal message ends the run with status 1, and its text is still there once the terminal is
+// restored: the installer without an update.
+TEST(FailureOnTheTerminal, FatalMessageEndsWithOneAndStaysReadable) {
+  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir tmp;
+  tmux::Session session;
+  session.Start("cd " + Quote(tmp.path()) + " && TERM=xterm-256color " + ZEMPUPD_BARE_PATH +
+                    "; echo ZEMPUPD-EXIT=$?; exec sleep 600",
+                80, 25);
+  ASSERT_TRUE(session.WaitFor("ERROR : No update packet in ZEMPUPD-BARE")) << session.Capture();
+  session.SendKeys("Enter");
+  ASSERT_TRUE(WaitLong(session, "ZEMPUPD-EXIT=")) << session.Capture();
+  const std::string end = Joined(session);
+  EXPECT_NE(end.find("ZEMPUPD: ERROR : No update packet in ZEMPUPD-BARE\n"), std::string::npos) << end;
+  EXPECT_NE(end.find("ZEMPUPD: nothing installed\n"), std::string::npos) << end;
+  EXPECT_NE(end.find("ZEMPUPD-EXIT=1"), std::string::npos) << end;
+  EXPECT_FALSE(tmp.Exists("ZEMP9408.DDD"));
+}
+
 // The summary belongs to a run on the terminal: none after --help or --version, none when no
 // terminal could be used (standard output stays empty then).
 TEST(SummaryLine, OnlyAfterARunOnTheTerminal) {
