@@ -251,5 +251,24 @@ TEST_F(CompressorTest, ElapsedTimeProgressShowsTimeAndBar) {
   EXPECT_NE(console.RowBytes(18).find('\xB1'), std::string::npos);
 }
 
+// The summary for standard output: what was compressed, left alone and failed, and the sizes.
+TEST_F(CompressorTest, SummaryCountsEveryPacketAndTheBytes) {
+  Write("ZEMP/TINY.ZMP", "short");  // no header record: reported, left plain
+  console.PushPause();
+  console.PushKey(kEnter);
+  console.SetKeyWhenEmpty(kEnter);  // dismisses the report
+  ASSERT_EQ(RunCompressor(), kSuccessExitCode);
+  EXPECT_EQ(Read("ZEMP/TINY.ZMP"), "short");
+  EXPECT_EQ(CompressorSummary(),
+            "ZEMPPACK: 1 packet compressed, 2 left alone (already compressed or GREP), 1 failed in " +
+                tmp.Host("ZEMP") + "\nZEMPPACK: " + std::to_string(crt.size()) + " bytes before, " +
+                std::to_string(Read("ZEMP/CRT.ZMP").size()) + " bytes after\n");
+
+  console.PushPause();
+  console.PushKey(kEscape);
+  ASSERT_EQ(RunCompressor(), kSuccessExitCode);
+  EXPECT_EQ(CompressorSummary(), "ZEMPPACK: nothing compressed\n");
+}
+
 }  // namespace
 }  // namespace zemp
