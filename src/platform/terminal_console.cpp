@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -62,6 +63,19 @@ void RestoreFromSignal(int sig) {
   // End with the conventional status of the signal.
   ::signal(sig, SIG_DFL);
   ::raise(sig);
+}
+
+// How long one wait for a key lasts before the wait looks at the interrupt again.
+constexpr int kWaitSliceMs = 100;
+
+// True when standard input has hung up: it reports an end or an error without any byte to read.
+bool InputHungUp() {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&in, 1, 0) <= 0) return false;
+  if (in.revents & (POLLERR | POLLNVAL)) return true;
+  int waiting = 0;
+  if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) return true;
+  return waiting == 0 && (in.revents & (POLLHUP | POLLIN)) != 0;
 }
 
 // SIGINT asks the program to stop at its next safe point; a second one before that ends it at once
@@ -410,16 +424,18 @@ void TerminalConsole::DrawNotice() {
 void TerminalConsole::Pump(bool wait) {
   while (true) {
     const bool block = wait && !KeyDeliverable() && !InterruptRequested();
-    timeout(block ? -1 : 0);
+    // A wait goes in slices, so that a SIGINT that comes just before it is not missed.
+    timeout(block ? kWaitSliceMs : 0);
     errno = 0;
     wint_t ch = 0;
     const int kind = get_wch(&ch);
     if (kind == ERR) {
       if (!block) return;
       if (errno == EINTR) continue;
-      // A wait for a key that fails without a signal: the terminal has hung up (or is no longer
-      // ours), so no key will come.
-      throw ProgramExit{kNoTerminalExitCode};
+      // A wait that ends without a key or a signal: the slice is over, or the terminal has hung
+      // up (or is no longer ours), and then no key will come.
+      if (InputHungUp()) throw ProgramExit{kNoTerminalExitCode};
+      continue;
     }
     std::optional<KeyWord> key;
     if (kind == KEY_CODE_YES) {

@@ -145,6 +145,7 @@ TEST_F(ZemppackLiveTest, CtrlCAndSigintStopAtTheNextSafePointWith130) {
     bool during_work;
     bool signal;
   } cases[] = {{"Ctrl-C at the dialog", false, false},
+               {"SIGINT at the dialog", false, true},
                {"Ctrl-C while compressing", true, false},
                {"SIGINT while compressing", true, true}};
   for (const auto& c : cases) {
@@ -194,7 +195,7 @@ TEST(ZempupdLive, ExpansionAndCompressPassShowTheirWindowsWhileTheyWork) {
     const bool made =
         MakeDemoCollection(std::string(ZEMP_SOURCE_DIR) + "/samples/demo", tmp.Host("ZEMP"), error);
     ASSERT_TRUE(made) << error;
-    tmp.WriteFile("ZEMP/DOS.ZMP", testing::MakePacket("DOS SERVICES", 4000, 9));
+    tmp.WriteFile("ZEMP/DOS.ZMP", testing::MakePacket("DOS SERVICES", 2500, 9));
     std::string name = HostToDosPath(tmp.Host("ZEMP/DOS.ZMP"));
     CompressPacket(name, false);
     CollectionExit();
