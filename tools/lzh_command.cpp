@@ -4,6 +4,7 @@
 
 #include "lzh/archive.h"
 #include "lzh/status_text.h"
+#include "util/paths.h"
 
 namespace zemp {
 namespace {
@@ -24,7 +25,9 @@ bool Failed(const char* what, const std::string& name) {
 int Add(const std::string& archive, const std::string& mask) {
   CreateArchive(archive);
   if (ArchiveStatus == kStatusCannotCreate) {
-    std::fprintf(stderr, "zemptool: %s exists; the archive is always made new\n", ArchiveName().c_str());
+    // The name as CreateArchive tried it (".LZH" added to a name without extension).
+    const std::string tried = DefaultExtension(archive, "LZH");
+    std::fprintf(stderr, "zemptool: %s exists; the archive is always made new\n", tried.c_str());
     return 1;
   }
   if (Failed("cannot create", archive)) return 1;

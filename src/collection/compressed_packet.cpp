@@ -17,6 +17,7 @@
 #include "util/files.h"
 #include "util/paths.h"
 #include "util/strings.h"
+#include "util/temp_names.h"
 
 namespace zemp {
 namespace {
@@ -68,13 +69,13 @@ class PacketWindow {
   bool open_ = false;
 };
 
-// True when a member of the open archive would be extracted under another name than the
-// temporary one: such a member could overwrite the archive itself or another file of the
-// collection, so nothing is extracted then.
-bool HasForeignMember(std::string_view temp) {
+// True when a member of the open archive is not named like the packet (member_name, its bare
+// name compared without case): such an archive is no compressed packet of this one, so nothing
+// is extracted from it.
+bool HasForeignMember(std::string_view member_name) {
   const std::uint16_t saved = ArchiveStatus;
   ArchiveStatus = 0;
-  const std::string wanted = UpperCaseStr(JustFileName(temp));
+  const std::string wanted = UpperCaseStr(JustFileName(member_name));
   bool foreign = false;
   for (const HeaderRead& member : ListMembers()) {
     if (UpperCaseStr(MemberOutputName(member.header.name)) != wanted) foreign = true;
@@ -83,7 +84,22 @@ bool HasForeignMember(std::string_view temp) {
   return foreign;
 }
 
-bool SameFile(std::string_view a, std::string_view b) { return DosFullPath(a) == DosFullPath(b); }
+// The packet a name stands for: the name itself when its extension is "ZMP" in any case (so that
+// "crt.zmp" stays itself and never turns into its twin "crt.ZMP"), else the name with that
+// extension.
+std::string PacketNameFor(std::string_view name) {
+  std::size_t dot = 0;
+  if (HasExtension(name, dot) && UpperCaseStr(name.substr(dot + 1)) == "ZMP") {
+    return std::string(name);
+  }
+  return ForceExtension(name, "ZMP");
+}
+
+// The name of the packet's archive member: its name as given with the temporary extension (the
+// archiver upper-cases it).
+std::string MemberNameFor(std::string_view name) {
+  return ForceExtension(name, kPacketTempExtension);
+}
 
 // Reads record 1 of the packet through the checked open. A packet shorter than one record is
 // reported and left alone.
@@ -104,7 +120,7 @@ bool ReadHeaderRecord(const std::string& name, PacketRecord& header) {
 
 // Appends the header record to the new archive, writes it through to the disk and proves that it
 // gives back the packet. Reports and answers false when anything is not right.
-bool FinishArchive(const std::string& work, const std::string& source, const std::string& temp,
+bool FinishArchive(const std::string& work, const std::string& source, const std::string& member,
                    const PacketRecord& header) {
   DosFile file;
   int code = file.Open(work, DosFile::Mode::kReadWrite);
@@ -121,7 +137,7 @@ bool FinishArchive(const std::string& work, const std::string& source, const std
     return false;
   }
   if (const std::uint16_t status =
-          CheckCompressedPacket(work, source, JustFileName(temp), header);
+          CheckCompressedPacket(work, source, JustFileName(member), header);
       status != 0) {
     ReportCode(status);
     return false;
@@ -171,8 +187,8 @@ bool IsCompressedPacket(std::string_view name) {
 
 void DecompressPacket(std::string& name) {
   if (!IsCompressedPacket(name)) return;
-  const std::string full = DosFullPath(name);
-  const std::string temp = ForceExtension(name, kPacketTempExtension);
+  const std::string packet = DosRealName(name);
+  const std::string temp = PlainTempName(packet);
   EraseFile(temp);
   FlushKeyboard();
   SetArchiveProgress(g.progress);
@@ -180,17 +196,18 @@ void DecompressPacket(std::string& name) {
 
   const std::string start_dir = DosCurrentDir();
   bool failed = false;
-  const int dir_code = DosChangeDir(StripBackslash(DirPart(full)));
+  const int dir_code = DosChangeDir(StripBackslash(DirPart(packet)));
   if (dir_code != 0) {
     ReportCode(dir_code);
     failed = true;
   }
-  OpenArchive(full);
+  OpenArchive(packet);
   if (ArchiveFailed()) failed = true;
-  if (HasForeignMember(temp)) {
+  if (HasForeignMember(MemberNameFor(name))) {
     failed = true;
   } else if (dir_code == 0) {
-    ExtractFiles("*.*");
+    // The member goes to this packet's own temporary file, whatever the case of its stored name.
+    ExtractFilesTo("*.*", temp);
     if (ArchiveFailed()) failed = true;
   }
   ArchiveBar(100, 100);
@@ -210,17 +227,19 @@ void DecompressPacket(std::string& name) {
 
 void ExpandPacket(std::string& name) {
   if (!IsCompressedPacket(name)) return;
-  DecompressPacket(name);
-  const std::string target = ForceExtension(name, "ZMP");
+  const std::string target = PacketNameFor(name);
+  const std::string file = DosRealName(target);
+  std::string plain = name;
+  DecompressPacket(plain);
   // The expanded packet goes to the disk before it takes the compressed packet's place in one
   // step; a packet that cannot take its place would be written to while still compressed.
   int code = 0;
   {
-    DosFile file;
-    code = file.Open(name, DosFile::Mode::kRead);
-    if (code == 0) code = file.Sync();
+    DosFile expanded;
+    code = expanded.Open(plain, DosFile::Mode::kRead);
+    if (code == 0) code = expanded.Sync();
   }
-  if (code == 0) code = DosReplace(name, target);
+  if (code == 0) code = DosReplace(plain, file);
   if (code != 0) {
     ArchiveStatus = static_cast<std::uint16_t>(code);
     ReportArchiveStatus(true);
@@ -234,41 +253,35 @@ void CompressPacket(std::string& name, bool show_window) {
   SetArchiveProgress(g.progress);
   PacketWindow window(show_window, " Compress ZEMP File ");
 
+  // The host file the name leads to: every later step works on it (and on names made from it).
+  const std::string source = DosRealName(name);
+  const std::string target = PacketNameFor(name);
+  const std::string packet = target == name ? source : DosRealName(target);
   // A working copy a killed installer left beside the packet goes; the packet itself is whole.
   RemoveLeftoverCopy(name);
   PacketRecord header{};
-  if (!ReadHeaderRecord(name, header)) return;
+  if (!ReadHeaderRecord(source, header)) return;
 
-  const std::string source = name;
-  const std::string packet = ForceExtension(source, "ZMP");
-  const std::string temp = ForceExtension(source, kPacketTempExtension);
-  const std::string work = ForceExtension(source, kArchiveWorkExtension);
-  const bool source_is_temp = SameFile(source, temp);
-
+  const std::string member = MemberNameFor(name);
+  const std::string work = ArchiveWorkName(packet);
   // Leftovers of a killed run are redundant: the packet still holds its whole content.
   DosErase(work);
-  if (!source_is_temp) {
-    DosErase(temp);
-    if (const int code = CopyWholeFile(source, temp); code != 0) {
-      ReportCode(code);
-      return;
-    }
+  if (const std::string plain = PlainTempName(packet); DosFullPath(plain) != DosFullPath(source)) {
+    DosErase(plain);
   }
 
   // After a failed CreateArchive no archive is touched.
   CreateArchive(work);
   bool ok = !ArchiveFailed();
   if (ok) {
-    AddFiles(temp);
+    AddFileAs(source, member);
     ok = !ArchiveFailed();
   }
   ArchiveBar(100, 100);
   CloseArchive();
   window.Close();
 
-  if (ok) ok = FinishArchive(work, source, temp, header);
-  // The copy goes before the switch, so that no run leaves one beside a compressed packet.
-  if (!source_is_temp) DosErase(temp);
+  if (ok) ok = FinishArchive(work, source, member, header);
   if (ok) {
     if (const int code = DosReplace(work, packet); code != 0) {
       ReportCode(code);
@@ -279,9 +292,9 @@ void CompressPacket(std::string& name, bool show_window) {
     DosErase(work);
     return;
   }
-  // The plain packet now lives inside the archive.
-  if (source_is_temp || !SameFile(source, packet)) DosErase(source);
-  name = packet;
+  // A plain packet under another name now lives inside the archive.
+  if (source != packet) DosErase(source);
+  name = target;
 }
 
 }  // namespace zemp

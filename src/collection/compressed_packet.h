@@ -6,11 +6,16 @@
 //
 // Neither operation ever leaves a packet lost or half-written: the packet keeps its own name in
 // its old form until the new form is complete and checked, and then takes its place with one
-// atomic rename. Temporary files beside the packet (same name, other extensions):
-//   X.___   the plain packet under the name its archive member carries (a copy while compressing,
-//           the extracted packet while expanding);
+// atomic rename. Both work on the host file the packet's name leads to (DosRealName): a packet
+// that is a symbolic link is replaced where its target lives and the link stays; a packet beside a
+// case twin ("crt.zmp" beside "CRT.ZMP") is compressed and expanded into itself, never into its
+// twin. The replacing file keeps the packet's permission bits, owner and group (DosReplace).
+// Temporary files beside the packet (util/temp_names.h):
+//   X.___   the plain packet extracted from the archive while expanding;
 //   X.)0(   the compressed packet being built; X.)1( and X.)2( are the archiver's own.
-// Any of them left behind by a killed run is redundant and is replaced by the next run.
+// The packet's archive member is named X.___ (upper case; with the directory when the name given
+// carries one), read straight from the packet. Any of them left behind by a killed run is
+// redundant and is replaced by the next run.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,10 +24,8 @@
 
 namespace zemp {
 
-// Extension of the plain packet while it is compressed or after it was extracted.
+// Extension of the plain packet's name in its archive and after it was extracted.
 inline constexpr std::string_view kPacketTempExtension = "___";
-// Extension of the compressed packet while it is built.
-inline constexpr std::string_view kArchiveWorkExtension = ")0(";
 
 // True when the file begins like an archive ("PK" at offset 0, or "lh" at offset 3). A file that
 // cannot be opened ends the program with "Error Extracting ZEMP pack".

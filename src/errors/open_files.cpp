@@ -16,7 +16,6 @@ std::vector<std::shared_ptr<OpenFileEntry>> entries;
 int limit = kDefaultMaxOpenFiles;
 std::shared_ptr<OpenFileEntry> spare_entry;
 std::uint64_t stamp_counter = 0;
-DosFile::Mode open_mode = DosFile::Mode::kReadWrite;
 bool heap_short = false;
 
 // An untyped file without a record size reads and writes records of 128 bytes.
@@ -195,7 +194,7 @@ void OpenUntypefile(std::string_view name_in, UntypedFile& file, std::uint16_t r
   } else {
     entry = GetEntry();
     OpenChecked(*entry, "OpenUntypefile - ", name, [&name](DosFile& f) {
-      return NameTooLong(name) ? RecordDosError(kDosPathNotFound) : f.Open(name, open_mode);
+      return NameTooLong(name) ? RecordDosError(kDosPathNotFound) : f.Open(name, FileOpenMode());
     });
     Link(entry, name, record_size);
   }
@@ -244,7 +243,7 @@ void SetMaxOpenFiles(int n) {
   limit = n;
 }
 
-void SetOpenFileMode(DosFile::Mode mode) { open_mode = mode; }
+void SetOpenFileMode(DosFile::Mode mode) { SetFileOpenMode(mode); }
 
 int OpenFileCount() { return static_cast<int>(entries.size()); }
 int MaxOpenFiles() { return limit; }
@@ -269,7 +268,7 @@ void StartOpenFiles() {
   entries.clear();
   stamp_counter = 0;
   limit = kDefaultMaxOpenFiles;
-  open_mode = DosFile::Mode::kReadWrite;
+  SetFileOpenMode(DosFile::Mode::kReadWrite);
   heap_short = false;
   spare_entry = std::make_shared<OpenFileEntry>();
   spare_entry->spare = true;

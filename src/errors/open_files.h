@@ -81,7 +81,7 @@ inline constexpr std::size_t kMaxOpenFileName = 255;
 // Opens an existing file for reading and writing with the record size, or gives the entry of the
 // name when it is open already (the record size of its first opening stays).
 void OpenUntypefile(std::string_view name, UntypedFile& file, std::uint16_t record_size);
-// Creates the file (truncating an existing one) with the record size; an open entry of the name is
+// Creates the file afresh (see DosFile::Create) with the record size; an open entry of the name is
 // closed first.
 void RewriteUntypedfile(std::string_view name, UntypedFile& file, std::uint16_t record_size);
 // Closes the file of that name and drops its entry; a name not in the table is ignored.

@@ -36,7 +36,8 @@ std::uint64_t ElfImageSize(const ReadAtFunction& read_at);
 // file of neither format has image size 0 (the whole file counts as payload).
 ImageSizes ReadImageSize(std::string_view path);
 
-// Copies every byte of own_path from image_size to its end into work_name (created or truncated).
+// Copies every byte of own_path from image_size to its end into work_name (made afresh, see
+// DosFile::Create).
 // False on any open, read or write failure or short write; the partial work packet is then erased.
 bool CopyPayload(std::string_view own_path, std::string_view work_name, std::uint64_t image_size);
 

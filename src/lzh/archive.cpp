@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "lzh/crc16.h"
@@ -10,7 +11,9 @@
 #include "lzh/file_io.h"
 #include "lzh/mask_list.h"
 #include "platform/dos_fs.h"
+#include "platform/text_case.h"
 #include "util/paths.h"
+#include "util/temp_names.h"
 
 namespace zemp {
 namespace {
@@ -39,16 +42,12 @@ const ArchiveProgress* Progress() {
   return s.progress_enabled && s.progress ? &s.progress : nullptr;
 }
 
-std::string TempName(const std::string& archive, const char* ext) {
-  return ForceExtension(archive, ext).substr(0, kMaxPathLength);
-}
-
 // The running update of AddFiles: the previous archive under its first temporary name, the new
 // one being written under the second.
 class Update {
  public:
   explicit Update(ArchiverState& s)
-      : s_(s), old_name_(TempName(s.name, ")1(")), new_name_(TempName(s.name, ")2(")) {}
+      : s_(s), old_name_(ArchiveOldName(s.name)), new_name_(ArchiveNewName(s.name)) {}
 
   bool Begin() {
     s_.archive.Close();
@@ -192,20 +191,22 @@ struct MemberEntry {
   std::uint32_t data_position;
 };
 
-void ExtractMember(ArchiverState& s, const MemberEntry& m) {
+// Extracts one member to out_name, or under its own output name when out_name is empty.
+void ExtractMember(ArchiverState& s, const MemberEntry& m, std::string_view chosen_name) {
   auto work = NewDecoderBuffers();
   if (!work) return SetStatus(kStatusOutOfMemory);
   DosFileIo archive(s.archive);
   if (!archive.Seek(m.data_position)) return;
 
-  const std::string out_name = OutputName(m.header.name);
+  const std::string out_name =
+      chosen_name.empty() ? OutputName(m.header.name) : std::string(chosen_name);
   // No file name holds a control byte, and a zero byte would cut the name short on the host.
   const bool control_byte = std::any_of(out_name.begin(), out_name.end(),
                                         [](char c) { return static_cast<unsigned char>(c) < 32; });
   if (out_name.empty() || out_name == "." || out_name == ".." || control_byte ||
       DosFullPath(out_name) == DosFullPath(s.name))  // never write over the archive being read
     return SetStatus(kStatusCannotCreateMember);
-  const std::string temp_name = TempName(out_name, ")3(");
+  const std::string temp_name = ExtractTempName(out_name);
   DosFile out;
   if (int code = out.Create(temp_name); code != 0) {
     const bool kept = code == kStatusPathNotFound || code == kStatusInvalidDrive ||
@@ -254,6 +255,7 @@ void OpenArchive(std::string_view name) {
   ArchiverState& s = State();
   s.name = std::string(name.substr(0, kMaxPathLength));
   s.new_archive = false;
+  s.first_header = 0;
   if (int code = s.archive.Open(s.name, DosFile::Mode::kRead); code != 0) {
     ArchiveStatus = static_cast<std::uint16_t>(code);
     return;
@@ -261,7 +263,8 @@ void OpenArchive(std::string_view name) {
   ArchiveStatus = 0;
   DosFileIo file(s.archive);
   const long offset = FindFirstHeader(file);
-  if (offset >= 0) s.first_header = static_cast<std::uint32_t>(offset);
+  // Nothing of an archive opened before stays: without a header the offset is 0.
+  s.first_header = offset >= 0 ? static_cast<std::uint32_t>(offset) : 0;
 }
 
 void CreateArchive(std::string_view name) {
@@ -284,13 +287,18 @@ void CloseArchive() {
   if (s.archive.IsOpen()) s.archive.Close();
 }
 
-void AddFiles(std::string_view mask) {
-  ArchiverState& s = State();
-  ArchiveStatus = 0;
-  s.progress_enabled = static_cast<bool>(s.progress);
-  MaskList masks, files;
-  if (!AddMask(mask, masks)) return SetStatus(kStatusOutOfMemory);
+namespace {
 
+// One file to add: the file to read and the member name to store.
+struct FileToAdd {
+  std::string source;
+  std::string member;
+};
+
+// Adds the files in order to the archive CreateArchive has just made (the update of AddFiles).
+// files gives the list once the update has begun (a status set there ends it).
+void AddToNewArchive(const std::function<std::vector<FileToAdd>(const Update&)>& files) {
+  ArchiverState& s = State();
   Update update(s);
   if (!update.Begin()) return;
   auto work = NewEncoderBuffers();
@@ -298,29 +306,67 @@ void AddFiles(std::string_view mask) {
     update.Undo();
     return SetStatus(kStatusOutOfMemory);
   }
-  ExpandMasks(masks, files);
+  std::vector<FileToAdd> list;
+  try {
+    list = files(update);
+  } catch (const std::bad_alloc&) {
+    SetStatus(kStatusOutOfMemory);
+  }
   if (ArchiveStatus != 0) return update.Undo();
-  SortMaskList(files);
   s.new_archive = false;
   if (int code = s.archive.Seek(s.first_header); code != 0) {
     SetStatus(code);
     return update.Undo();
   }
-  for (const MaskEntry& f : files) {
-    const std::string path = MaskEntryPath(f);
-    if (update.IsTempFile(DosFullPath(path))) continue;
-    const std::string member = MemberName(path);
-    if (member.size() > kMaxMemberName) {  // a header cannot hold the name, and it is never cut
+  for (const FileToAdd& f : list) {
+    if (f.member.size() > kMaxMemberName) {  // a header cannot hold the name, and it is never cut
       SetStatus(kStatusCannotCreate);
       return update.Undo();
     }
-    AddMember(s, *work, path, member);
+    AddMember(s, *work, f.source, f.member);
     if (ArchiveStatus != 0) return update.Undo();
   }
   update.Finish();
 }
 
-void ExtractFiles(std::string_view mask) {
+}  // namespace
+
+void AddFiles(std::string_view mask) {
+  ArchiverState& s = State();
+  ArchiveStatus = 0;
+  s.progress_enabled = static_cast<bool>(s.progress);
+  MaskList masks;
+  if (!AddMask(mask, masks)) return SetStatus(kStatusOutOfMemory);
+  AddToNewArchive([&masks](const Update& update) {
+    MaskList files;
+    std::vector<FileToAdd> list;
+    ExpandMasks(masks, files);
+    if (ArchiveStatus != 0) return list;
+    SortMaskList(files);
+    for (const MaskEntry& f : files) {
+      std::string path = MaskEntryPath(f);
+      if (update.IsTempFile(DosFullPath(path))) continue;
+      std::string member = MemberName(path);
+      list.push_back({std::move(path), std::move(member)});
+    }
+    return list;
+  });
+}
+
+void AddFileAs(std::string_view source, std::string_view member_name) {
+  ArchiverState& s = State();
+  ArchiveStatus = 0;
+  s.progress_enabled = static_cast<bool>(s.progress);
+  std::string member = UpperCaseStr(member_name.substr(0, kMaxPathLength));
+  std::replace(member.begin(), member.end(), '/', '\\');
+  AddToNewArchive([&](const Update&) {
+    return std::vector<FileToAdd>{{std::string(source), MemberName(member)}};
+  });
+}
+
+namespace {
+
+void Extract(std::string_view mask, std::string_view output) {
   ArchiverState& s = State();
   MaskList masks;
   if (!AddMask(mask, masks)) return SetStatus(kStatusOutOfMemory);
@@ -343,9 +389,21 @@ void ExtractFiles(std::string_view mask) {
   if (ArchiveStatus != 0) return;
   s.progress_enabled = static_cast<bool>(s.progress);
   for (const MemberEntry& m : members) {
-    ExtractMember(s, m);
+    ExtractMember(s, m, output);
     if (ArchiveStatus != 0) return;
   }
+}
+
+}  // namespace
+
+void ExtractFiles(std::string_view mask) { Extract(mask, {}); }
+
+void ExtractFilesTo(std::string_view mask, std::string_view output) {
+  if (output.empty()) {
+    ArchiveStatus = kStatusCannotCreateMember;
+    return;
+  }
+  Extract(mask, output);
 }
 
 std::vector<HeaderRead> ListMembers() {

@@ -16,7 +16,8 @@ namespace zemp {
 // offset and the progress routine.
 void InitArchiver();
 
-// Records the name and finds the first header (9965 when there is none); the file stays open.
+// Records the name and finds the first header (9965 when there is none, and the first header
+// offset is then 0); the file stays open.
 void OpenArchive(std::string_view name);
 // Creates a new, empty archive: ".LZH" is added to a name without extension; 9963 when a file of
 // that name exists (it is left untouched).
@@ -28,11 +29,19 @@ void CloseArchive();
 // under a temporary name (".)2(") and takes the archive's name only when complete; on any failure
 // the archive is left as it was. A member that would not get smaller is stored ("-lh0-").
 void AddFiles(std::string_view mask);
+// Adds one file to the archive CreateArchive has just made, as AddFiles does, but under the member
+// name given (the path to store, upper-cased and with '\' as separator; a path too long for a
+// header keeps its bare name) rather than the file's own: a packet is stored under its temporary
+// name without a copy of it being made.
+void AddFileAs(std::string_view source, std::string_view member_name);
 // Extracts every member whose name matches the mask into the current directory, under its bare
 // file name (drive and directories dropped). A member is written under a temporary name and put in
 // place when complete; a member whose CRC does not match is still put in place (19962), any other
 // failure leaves no output and an existing file of that name untouched.
 void ExtractFiles(std::string_view mask);
+// As ExtractFiles, but every member is written to output (a path) instead of its own name: for an
+// archive of one member whose file the caller has chosen already.
+void ExtractFilesTo(std::string_view mask, std::string_view output);
 
 // The routine called with (bytes done, total) while adding or extracting; empty for none.
 void SetArchiveProgress(ArchiveProgress progress);

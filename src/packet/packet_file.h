@@ -25,7 +25,7 @@ struct PacketFile {
 // "ERROR : Path Too Long For <name>" instead of opening another file under the cut name; the
 // same holds for the create.
 void OpenPacketFile(std::string_view path, PacketFile& packet);
-// Creates (or truncates) a packet (RewriteUntypedfile, record size 128).
+// Creates a packet afresh (RewriteUntypedfile, record size 128; see DosFile::Create).
 void CreatePacketFile(std::string_view path, PacketFile& packet);
 // Closes the packet's table entry (Closefile).
 void ClosePacketFile(PacketFile& packet);

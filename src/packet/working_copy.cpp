@@ -7,6 +7,7 @@
 #include "errors/open_files.h"
 #include "packet/message_box.h"
 #include "packet/packet_file.h"
+#include "platform/dos_fs.h"
 #include "platform/dos_path.h"
 #include "util/files.h"
 #include "util/paths.h"
@@ -31,8 +32,6 @@ auto FindCopy(const std::string& full) {
 
 }  // namespace
 
-std::string WorkingCopyName(std::string_view path) { return std::string(path) + ".NEW"; }
-
 void ReportPacketWriteFailure(std::string_view path, int code) {
   std::string text = "ERROR : Writing ";
   text += NameExtPart(path);
@@ -42,8 +41,18 @@ void ReportPacketWriteFailure(std::string_view path, int code) {
   ShowFatalMessage(text);
 }
 
+// Reports a working copy that cannot be made because its directory may not be written to.
+void CheckCopyDirectory(std::string_view path, const std::string& copy) {
+  const std::string dir = StripBackslash(DirPart(DosFullPath(copy)));
+  if (DosCanWriteIn(dir)) return;
+  ShowFatalMessage("ERROR : Writing " + NameExtPart(path) + " : " + dir +
+                   " Needs Write Permission");
+}
+
 void RemoveLeftoverCopy(std::string_view path) {
-  if (FindCopy(DosFullPath(path)) == State().open.end()) ErasePacketFile(WorkingCopyName(path));
+  if (FindCopy(DosFullPath(path)) == State().open.end()) {
+    ErasePacketFile(WorkingCopyName(DosRealName(path)));
+  }
 }
 
 void RemoveLeftoverCopyOnce(std::string_view path) {
@@ -55,7 +64,8 @@ const WorkingCopy& OpenWorkingCopy(std::string_view path) {
   if (auto it = FindCopy(full); it != State().open.end()) return it->second;
   RemoveLeftoverCopyOnce(path);
 
-  WorkingCopy c{std::string(path), WorkingCopyName(path), FileExists(path)};
+  const std::string file = DosRealName(path);
+  WorkingCopy c{std::string(path), file, WorkingCopyName(file), FileExists(file)};
   // The copy is opened through the open-file table, which keeps names up to its limit only.
   if (c.copy.size() > kMaxOpenFileName) {
     ShowFatalMessage("ERROR : Path Too Long For " + NameExtPart(path));
@@ -64,14 +74,16 @@ const WorkingCopy& OpenWorkingCopy(std::string_view path) {
     // Opened for writing as an append in place would, so that a packet that may not be changed
     // fails the same way before anything is written.
     PacketFile packet;
-    OpenPacketFile(path, packet);
+    OpenPacketFile(file, packet);
     ClosePacketFile(packet);
-    if (const int code = CopyPacketFile(path, c.copy); code != kDosOk) {
+    if (const int code = CopyPacketFile(file, c.copy); code != kDosOk) {
+      if (code == kDosAccessDenied) CheckCopyDirectory(path, c.copy);
       ReportPacketWriteFailure(path, code);
     }
   } else {
     // The name may be taken by something that is no packet file (a directory).
-    if (AnyEntryExists(path)) ReportPacketWriteFailure(path, kDosAccessDenied);
+    if (AnyEntryExists(file)) ReportPacketWriteFailure(path, kDosAccessDenied);
+    CheckCopyDirectory(path, c.copy);
     PacketFile copy;
     CreatePacketFile(c.copy, copy);  // a failure shows the error box and ends the run
     ClosePacketFile(copy);
@@ -89,7 +101,7 @@ namespace {
 
 // Puts one working copy in place of its packet; on failure the copy is erased. The DOS code.
 int Commit(const WorkingCopy& c) {
-  const int code = ReplacePacketFile(c.copy, c.packet);
+  const int code = ReplacePacketFile(c.copy, c.file);
   if (code != kDosOk) ErasePacketFile(c.copy);
   return code;
 }

@@ -12,14 +12,18 @@
 #include <string>
 #include <string_view>
 
+#include "util/temp_names.h"
+
 namespace zemp {
 
-// The name of a packet's working copy: the packet's name + ".NEW".
-std::string WorkingCopyName(std::string_view path);
-
+// The packet's file is the host file its path leads to (DosRealName): a packet that is a symbolic
+// link is copied and replaced where its target lives, and the link stays; of two host names that
+// differ only in case, only the one the path found is ever copied or replaced. Its working copy is
+// WorkingCopyName of that file.
 struct WorkingCopy {
   std::string packet;           // the packet's path, as first given
-  std::string copy;             // the working copy's path
+  std::string file;             // the host file it leads to (DosRealName)
+  std::string copy;             // the working copy's path, beside file
   bool packet_existed = false;  // the packet was there when the copy was made
 };
 
@@ -28,7 +32,9 @@ struct WorkingCopy {
 // writing through the open-file table, so one that could not be written in place (read-only)
 // fails in the error box as before; a directory of that name, or a copy that cannot be written
 // whole, is reported ("ERROR : Writing <name> : ... File Unchanged", fatal), and so is a packet
-// whose copy's path would be too long for the open-file table ("ERROR : Path Too Long For <name>").
+// whose copy's path would be too long for the open-file table ("ERROR : Path Too Long For <name>"),
+// and a directory where the copy cannot be made ("ERROR : Writing <name> : <dir> Needs Write
+// Permission").
 const WorkingCopy& OpenWorkingCopy(std::string_view path);
 
 // The file that holds the packet's content in this run: its working copy once there is one,

@@ -26,6 +26,26 @@ int CloseFd(int fd) {
   return kDosOk;
 }
 
+DosFile::Mode file_open_mode = DosFile::Mode::kReadWrite;
+
+// Gives the file at host the permission bits of the file described by old, and its owner and
+// group as far as this process may: another owner needs the privilege to give files away, and
+// without it the group alone is tried (allowed for a group the process is a member of). Nothing
+// here stops the replace: a file that keeps this process's owner or group is still the new data.
+void TakeModeAndOwner(const std::string& host, const struct stat& old) {
+  const int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat now;
+  if (fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid) {
+      [[maybe_unused]] const int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+  }
+  // After the owner: a change of owner clears the set-user and set-group bits.
+  fchmod(fd, old.st_mode & 07777);
+  close(fd);
+}
+
 int ApplyTime(int fd, std::uint32_t packed) {
   const std::time_t t = HostTimeFromDosDateTime(packed);
   timespec times[2];
@@ -93,7 +113,26 @@ int DosFile::Open(std::string_view dos_path, Mode mode) {
 }
 
 int DosFile::Create(std::string_view dos_path) {
-  return OpenHost(dos_path, O_RDWR | O_CREAT | O_TRUNC, Mode::kReadWrite);
+  if (IsOpen()) Close();
+  std::string host;
+  if (int code = Resolve(dos_path, host); code != 0) return code;
+  // A leftover entry of the name goes first; a link goes as the link, whatever it points at.
+  struct stat st;
+  if (lstat(host.c_str(), &st) == 0) {
+    // Only a file or a link is taken away; a directory, named pipe or device is no file of ours.
+    const bool file = S_ISREG(st.st_mode), link = S_ISLNK(st.st_mode);
+    if ((!file && !link) || (file && (st.st_mode & S_IWUSR) == 0)) {
+      return RecordDosError(kDosAccessDenied);
+    }
+    if (unlink(host.c_str()) != 0 && errno != ENOENT) return RecordErrno(errno);
+  }
+  const int fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return RecordErrno(errno);
+  fd_ = fd;
+  mode_ = Mode::kReadWrite;
+  host_path_ = std::move(host);
+  time_pending_ = false;
+  return kDosOk;
 }
 
 int DosFile::Close() {
@@ -246,6 +285,7 @@ int DosReplace(std::string_view from, std::string_view to) {
   if (stat(host_to.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) {
     return RecordDosError(kDosAccessDenied);
   }
+  if (lstat(host_to.c_str(), &st) == 0 && S_ISREG(st.st_mode)) TakeModeAndOwner(host_from, st);
   if (rename(host_from.c_str(), host_to.c_str()) != 0) return RecordErrno(errno);
   // Make the new name durable: sync the directory that holds it.
   const auto slash = host_to.rfind('/');
@@ -307,6 +347,14 @@ int DosSetAttributes(std::string_view dos_path, std::uint8_t attr) {
   if (mode != (st.st_mode & 07777) && chmod(host.c_str(), mode) != 0) return RecordErrno(errno);
   return kDosOk;
 }
+
+bool DosCanWriteIn(std::string_view dos_dir) {
+  std::string host;
+  return Resolve(dos_dir, host) == kDosOk && access(host.c_str(), W_OK | X_OK) == 0;
+}
+
+void SetFileOpenMode(DosFile::Mode mode) { file_open_mode = mode; }
+DosFile::Mode FileOpenMode() { return file_open_mode; }
 
 int DosFreeSpace(char drive, std::uint64_t& bytes) {
   bytes = 0;

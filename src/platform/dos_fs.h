@@ -38,8 +38,11 @@ class DosFile {
   // Opens an existing file (a directory, named pipe or device gives 5 at once); an open file is
   // closed first.
   int Open(std::string_view dos_path, Mode mode);
-  // Creates a file or truncates an existing one, open for reading and writing. A new file keeps the
-  // case of the name given; an existing one is found case-insensitively.
+  // Creates a new file, open for reading and writing. An entry the name finds (case-insensitively)
+  // is removed first, a symbolic link as the link itself, never followed; the file is then made
+  // afresh and never through a link or over a file that appears meanwhile. A read-only file, a
+  // directory, a named pipe or a device of that name gives 5 and is left alone. A new name keeps
+  // the case given.
   int Create(std::string_view dos_path);
   // Closes the file; 6 when it was not open.
   int Close();
@@ -85,7 +88,10 @@ int DosErase(std::string_view dos_path);
 int DosRename(std::string_view from, std::string_view to);
 // Atomically puts the file from in place of to (which may exist): readers see either the old or
 // the new file, never a mix. Used after writing a whole new file under a temporary name (Sync it
-// first). A read-only target or a directory gives 5 and is left alone.
+// first). A read-only target or a directory gives 5 and is left alone. A file replaced gives the
+// new one its permission bits, and its owner and group as far as this process may set them (a
+// group it is a member of; another owner only with the privilege to). A symbolic link at to is
+// replaced itself: the caller that means its target passes the target (DosRealPath).
 int DosReplace(std::string_view from, std::string_view to);
 // Creates a directory (80 when the name exists) and removes an empty one.
 int DosMakeDir(std::string_view dos_path);
@@ -99,6 +105,14 @@ int DosGetAttributes(std::string_view dos_path, std::uint8_t& attr);
 // Sets the read-only bit (taking away or giving back write permission); the other bits follow from
 // the host and are left alone.
 int DosSetAttributes(std::string_view dos_path, std::uint8_t attr);
+
+// True when files can be made and removed in the directory (write and search permission).
+bool DosCanWriteIn(std::string_view dos_dir);
+
+// The mode every checked open of an existing file uses (reading and writing unless a program sets
+// another at start).
+void SetFileOpenMode(DosFile::Mode mode);
+DosFile::Mode FileOpenMode();
 
 // Free bytes of a drive (0 = the current one) as the host reports them for the current directory
 // (or the drive root when the current directory is outside it); 15 for a drive other than C.

@@ -1,6 +1,7 @@
 #include "platform/dos_path.h"
 
 #include <dirent.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,13 +52,13 @@ std::string HostCwd() {
   return buf.data();
 }
 
-// The components of an absolute host path below the drive root, "." and ".." resolved; false when
-// the path lies outside the drive root.
-bool ComponentsBelowRoot(std::string_view abs, std::vector<std::string>& parts) {
+// The components of an absolute host path below root, "." and ".." resolved; false when the path
+// lies outside root.
+bool ComponentsBelow(std::string_view root, std::string_view abs, std::vector<std::string>& parts) {
   parts.clear();
-  if (drive_root != "/") {
-    if (abs.substr(0, drive_root.size()) != drive_root) return false;
-    abs.remove_prefix(drive_root.size());
+  if (root != "/") {
+    if (abs.substr(0, root.size()) != root) return false;
+    abs.remove_prefix(root.size());
     if (!abs.empty() && abs.front() != '/') return false;
   }
   for (auto& p : SplitComponents(abs, false)) {
@@ -71,7 +72,25 @@ bool ComponentsBelowRoot(std::string_view abs, std::vector<std::string>& parts) 
   return true;
 }
 
-// The host working directory's components below the drive root; empty when outside the root.
+bool ComponentsBelowRoot(std::string_view abs, std::vector<std::string>& parts) {
+  return ComponentsBelow(drive_root, abs, parts);
+}
+
+// "C:" and the components with "\" separators, their case kept.
+std::string DosFromComponents(const std::vector<std::string>& parts) {
+  if (parts.empty()) return "C:\\";
+  std::string r = "C:";
+  for (const auto& p : parts) r += '\\' + p;
+  return r;
+}
+
+// The host's canonical form of a path (links followed); empty when it cannot be had.
+std::string HostRealPath(const std::string& host) {
+  std::unique_ptr<char, void (*)(void*)> real(realpath(host.c_str(), nullptr), free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+// The working directory's components below the drive root; empty when outside the root.
 std::vector<std::string> HostCwdComponents() {
   std::vector<std::string> parts;
   if (!ComponentsBelowRoot(HostCwd(), parts)) parts.clear();
@@ -237,6 +256,34 @@ int DosToHostPath(std::string_view dos_path, std::string& host) {
     }
   }
   return code;
+}
+
+std::string DosRealPath(std::string_view dos_path) {
+  std::string host;
+  if (DosToHostPath(dos_path, host) != kDosOk) return DosFullPath(dos_path);
+  std::vector<std::string> parts;
+  if (!ComponentsBelowRoot(host, parts)) return DosFullPath(dos_path);
+  const std::string unfollowed = DosFromComponents(parts);
+  std::string real = HostRealPath(host);
+  struct stat st;
+  if (real.empty() && lstat(host.c_str(), &st) != 0) {
+    // A file still to be made: its directory as the host has it, its name as given.
+    const auto slash = host.rfind('/');
+    const std::string dir = HostRealPath(slash == 0 ? "/" : host.substr(0, slash));
+    if (!dir.empty()) real = JoinHost(dir, host.substr(slash + 1));
+  }
+  // The drive root may itself lie behind a link.
+  const std::string root = drive_root == "/" ? drive_root : HostRealPath(drive_root);
+  if (real.empty() || root.empty() || !ComponentsBelow(root, real, parts)) return unfollowed;
+  return DosFromComponents(parts);
+}
+
+std::string DosRealName(std::string_view dos_path) {
+  std::string real = DosRealPath(dos_path);
+  if (DosFullPath(real) != DosFullPath(dos_path)) return real;
+  const auto sep = dos_path.find_last_of("\\/:");
+  const std::size_t start = sep == std::string_view::npos ? 0 : sep + 1;
+  return std::string(dos_path.substr(0, start)) + real.substr(real.find_last_of('\\') + 1);
 }
 
 std::string HostToDosPath(std::string_view host_path) {

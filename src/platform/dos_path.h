@@ -39,4 +39,15 @@ int DosToHostPath(std::string_view dos_path, std::string& host);
 // path below the drive root with "\" separators, upper case; empty when outside the drive root.
 std::string HostToDosPath(std::string_view host_path);
 
+// The host file a DOS path leads to, as a DOS path in the host's own case: every component as the
+// host spells it and symbolic links followed, so that later steps on it (and on names made from
+// it) reach exactly that file and never another that differs only in case. A missing last
+// component keeps the case given. A file whose target lies outside the drive root (or a dangling
+// link) is given unfollowed.
+std::string DosRealPath(std::string_view dos_path);
+// DosRealPath in the form of the path given when the file lives under that path (no link on the
+// way): the path as given with only its last component in the host's case, so a relative path
+// stays relative. A path that leads elsewhere gives DosRealPath.
+std::string DosRealName(std::string_view dos_path);
+
 }  // namespace zemp

@@ -17,9 +17,12 @@
 namespace zemp {
 namespace {
 
-// Splits a name at its last "." into name part and extension part (the dot in neither).
-void SplitAtLastDot(std::string_view s, std::string_view& name, std::string_view& ext) {
-  const auto dot = s.rfind('.');
+// Splits a name at its first "." into name part and extension part (the dot in neither), as DOS
+// paths are split: "X.Y.Z" has the name X and the extension Y.Z. Leading dots (a hidden host name)
+// belong to the name.
+void SplitAtFirstDot(std::string_view s, std::string_view& name, std::string_view& ext) {
+  const auto start = s.find_first_not_of('.');
+  const auto dot = start == std::string_view::npos ? start : s.find('.', start);
   if (dot == std::string_view::npos) {
     name = s;
     ext = {};
@@ -114,8 +117,8 @@ bool DosNameMatches(std::string_view pattern, std::string_view host_name) {
   const std::string p = UpperCaseStr(pattern);
   const std::string n = UpperCaseStr(host_name);
   std::string_view pn, pe, nn, ne;
-  SplitAtLastDot(p, pn, pe);
-  SplitAtLastDot(n, nn, ne);
+  SplitAtFirstDot(p, pn, pe);
+  SplitAtFirstDot(n, nn, ne);
   return PartMatches(pn, nn) && PartMatches(pe, ne);
 }
 

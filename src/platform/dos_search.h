@@ -2,10 +2,11 @@
 // Directory search first/next with a wildcard pattern and an attribute mask, by DOS rules on host
 // names: the pattern's last component is matched case-insensitively, "?" stands for one character
 // (or none at the end of a part), "*" for the rest of the part whatever its length; name and
-// extension are split at the last "." of a host name. Entries come in byte order of their names;
-// "." and ".." are not listed. Normal files are always listed; hidden (name starting with "."),
-// system and directory entries only when the mask has their bit. Symbolic links to directories and
-// dangling links are not listed (a link to a file is listed as that file).
+// extension are split at the first "." of a host name (as a DOS path is split; leading dots of a
+// hidden name belong to the name). Entries come in byte order of their names; "." and ".." are
+// not listed. Normal files are always listed; hidden (name starting with "."), system and
+// directory entries only when the mask has their bit. Symbolic links to directories and dangling
+// links are not listed (a link to a file is listed as that file).
 #include <cstddef>
 #include <cstdint>
 #include <ctime>

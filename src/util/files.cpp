@@ -118,7 +118,7 @@ std::uint32_t FileSizeOf(std::string_view name) {
 
 bool EraseFile(std::string_view name) {
   DosFile file;
-  if (name.empty() || file.Open(name, DosFile::Mode::kRead) != kDosOk) return false;
+  if (name.empty() || file.Open(name, FileOpenMode()) != kDosOk) return false;
   file.Close();
   return DosErase(name) == kDosOk;
 }

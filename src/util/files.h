@@ -24,7 +24,8 @@ bool FileExists(std::string_view name);
 bool AnyEntryExists(std::string_view name_or_mask);
 // Size of the first entry a search with all attribute bits finds (0 when none; capped at 32 bits).
 std::uint32_t FileSizeOf(std::string_view name);
-// Erases a file that can be opened; false when it cannot be opened or not be erased.
+// Erases a file that can be opened in the program's file mode (FileOpenMode); false when it cannot
+// be opened so or not be erased.
 bool EraseFile(std::string_view name);
 
 // The code RenameFile gives when the new name already exists as a file.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
 #include <random>
 
 #include "collection/archive_check.h"
@@ -319,6 +323,63 @@ TEST_F(CompressedPacketTest, LeftoversOfKilledRunsAreErased) {
   Compress("CRT.ZMP");
   EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
   EXPECT_EQ(testing::StateIn(tmp, "CRT.ZMP", plain), PacketState::kCompressed);
+}
+
+// Case twins are packets of their own: each is compressed into itself and expanded into itself,
+// and neither step ever reaches the other twin, whichever goes first.
+TEST_F(CompressedPacketTest, CaseTwinsAreEachCompressedAndExpandedIntoThemselves) {
+  const std::map<std::string, std::string> twins = {{"CRT.ZMP", MakePacket("UPPER", 30, 1)},
+                                                    {"crt.zmp", MakePacket("LOWER", 40, 2)},
+                                                    {"crt.ZMP", MakePacket("MIXED", 20, 3)}};
+  for (const auto& [name, plain] : twins) Write(name, plain);
+  for (const std::string first : {"crt.zmp", "crt.ZMP", "CRT.ZMP"}) {
+    Compress(first);
+    for (const auto& [name, plain] : twins) {
+      const bool done = name == first || testing::IsCompressedFile(tmp.Host(name));
+      EXPECT_EQ(testing::StateIn(tmp, name, plain),
+                done ? PacketState::kCompressed : PacketState::kPlain)
+          << name << " after compressing " << first;
+    }
+  }
+  EXPECT_EQ(testing::MemberNamesOf("crt.zmp"), std::vector<std::string>{"CRT.___"});
+  for (const std::string first : {"crt.ZMP", "CRT.ZMP", "crt.zmp"}) {
+    std::string name = first;
+    ExpandPacket(name);
+    EXPECT_EQ(name, first);
+    EXPECT_TRUE(Read(first) == twins.at(first)) << first;
+  }
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"CRT.ZMP", "crt.ZMP", "crt.zmp"}));
+}
+
+// A packet that is a symbolic link is compressed and expanded where its target lives, in the
+// target's directory; the link stays a link, and the packet keeps its permission bits.
+TEST_F(CompressedPacketTest, LinkedPacketIsReplacedAtItsTargetAndKeepsItsMode) {
+  const std::string plain = MakePacket("CRT", 30);
+  Write("STORE/crt.zmp", plain);
+  ASSERT_EQ(chmod(tmp.Host("STORE/crt.zmp").c_str(), 0664), 0);
+  tmp.MakeDir("COLL");
+  ASSERT_EQ(symlink("../STORE/crt.zmp", tmp.Host("COLL/CRT.ZMP").c_str()), 0);
+  const auto expect_link_to = [&](PacketState state) {
+    struct stat st;
+    ASSERT_EQ(lstat(tmp.Host("COLL/CRT.ZMP").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(tmp.Host("STORE/crt.zmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(testing::StateIn(tmp, "STORE/crt.zmp", plain), state);
+    EXPECT_EQ(Names("COLL"), std::vector<std::string>{"CRT.ZMP"});
+    EXPECT_EQ(Names("STORE"), std::vector<std::string>{"crt.zmp"});
+  };
+  Compress("C:\\COLL\\CRT.ZMP");
+  expect_link_to(PacketState::kCompressed);
+  // The member is named for the packet as the collection names it.
+  EXPECT_EQ(testing::MemberNamesOf("C:\\COLL\\CRT.ZMP"),
+            std::vector<std::string>{"C:\\COLL\\CRT.___"});
+  std::string name = "C:\\COLL\\CRT.ZMP";
+  ExpandPacket(name);
+  EXPECT_EQ(name, "C:\\COLL\\CRT.ZMP");
+  expect_link_to(PacketState::kPlain);
+  EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(CompressedPacketTest, PacketShorterThanOneRecordIsReportedAndKept) {

@@ -54,6 +54,16 @@ inline CommandResult RunCommand(const std::string& command) {
   return r;
 }
 
+// True when the host file begins like a compressed packet.
+inline bool IsCompressedFile(const std::string& host_path) {
+  char b[5] = {};
+  std::FILE* f = std::fopen(host_path.c_str(), "rb");
+  if (f == nullptr) return false;
+  const std::size_t n = std::fread(b, 1, sizeof b, f);
+  std::fclose(f);
+  return n == sizeof b && ((b[0] == 'P' && b[1] == 'K') || (b[3] == 'l' && b[4] == 'h'));
+}
+
 // The stored member names of an archive (empty when it cannot be read).
 inline std::vector<std::string> MemberNamesOf(std::string_view archive) {
   std::vector<std::string> names;

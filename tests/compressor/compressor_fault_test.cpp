@@ -150,7 +150,7 @@ TEST_F(CompressorFaultTest, KillAtFileChangesKeepsEveryPacketAndARerunCompletes)
 }
 
 TEST_F(CompressorFaultTest, FullDiskKeepsEveryPacketAndARerunCompletes) {
-  ASSERT_GT(reference_bytes_, 50000);
+  ASSERT_GT(reference_bytes_, 20000);  // the archives written (the packets are read in place)
   std::vector<std::int64_t> budgets = {0, 1, 127, 128, 129, 1000};
   for (int i = 1; i <= 24; ++i) budgets.push_back(reference_bytes_ * i / 25);
   int cut_short = 0;

@@ -99,6 +99,21 @@ TEST_F(CompressorTest, CompressesThePlainPacketOnlyAndCountsEveryFile) {
   EXPECT_TRUE(console.CursorVisible());
 }
 
+// "CRT.ZMP" and "crt.zmp" are two packets on this system: each is compressed into itself, none
+// is written over the other, and no temporary file of either stays.
+TEST_F(CompressorTest, CaseTwinsAreEachCompressedIntoThemselves) {
+  const std::string twin = MakePacket("LOWER CASE TWIN", 70, 9);
+  Write("ZEMP/crt.zmp", twin);
+  console.PushPause();  // keys typed once the program runs
+  console.PushKey(kEnter);
+  EXPECT_EQ(RunCompressor(), 0);
+  EXPECT_EQ(CrtState(), PacketState::kCompressed);
+  EXPECT_EQ(testing::StateIn(tmp, "ZEMP/crt.zmp", twin), PacketState::kCompressed);
+  EXPECT_EQ(Names("ZEMP"),
+            (std::vector<std::string>{"CRT.ZMP", "DOS.ZMP", "GREPZEMP.ZMP", "crt.zmp"}));
+  EXPECT_EQ(Compressor().item_counter, 4);
+}
+
 TEST_F(CompressorTest, ScreensAtTheIntroAndWhileCompressingMatchTheGoldenFiles) {
   std::string intro, working;
   console.PushAction([&] { intro = console.Dump(); });

@@ -226,7 +226,8 @@ TEST_F(InstallerTest, VeryLongCollectionPathEndsClearly) {
 }
 
 // A collection directory the user may not write in (the packets themselves writable): the first
-// append is reported and every packet stays as it was. The run works as an ordinary user, in a
+// append is reported, naming the directory that needs write permission, and every packet stays as
+// it was. The run works as an ordinary user, in a
 // child process, since root writes anywhere.
 TEST_F(InstallerTest, ReadOnlyCollectionDirectoryIsReportedAndChangesNothing) {
   namespace fs = std::filesystem;
@@ -253,9 +254,9 @@ TEST_F(InstallerTest, ReadOnlyCollectionDirectoryIsReportedAndChangesNothing) {
     alarm(60);
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(91);
     const std::string screen = RunToFirstMessage();
-    _exit(screen.find("ERROR : Writing CRT.ZMP : DOS Error 5. File Unchanged") != std::string::npos
-              ? 0
-              : 93);
+    const bool named = screen.find("ERROR : Writing CRT.ZMP : C:\\RO Needs Write Permission") !=
+                       std::string::npos;
+    _exit(named ? 0 : 93);
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -353,6 +353,62 @@ TEST_F(ArchiveTest, ZipFileIsNotLzhThenBadFormatAtOffsetZero) {
   CloseArchive();
 }
 
+// An archive opened after one whose first header stood further in starts again at offset 0 when
+// it has no header: the ZIP file is then read from its start (bad format), not at the old offset
+// (where its zero bytes would read as an empty archive).
+TEST_F(ArchiveTest, NotLzhAfterAnotherArchiveReadsFromOffsetZero) {
+  tmp.WriteFile("d.txt", "some data to archive");
+  Build("D.LZH", "D.TXT");
+  Bytes prefixed(100, 'j');
+  const Bytes a = testing::ReadWholeFile(tmp.Host("D.LZH"));
+  prefixed.insert(prefixed.end(), a.begin(), a.end());
+  testing::WriteWholeFile(tmp.Host("pre.bin"), prefixed);
+  OpenArchive("PRE.BIN");
+  ASSERT_EQ(ArchiveStatus, 0);
+  ASSERT_EQ(ListMembers().size(), 1u);
+  CloseArchive();
+  tmp.WriteFile("z.zmp", std::string("PK\x03\x04") + std::string(300, '\0'));
+  OpenArchive("Z.ZMP");
+  EXPECT_EQ(ArchiveStatus, kStatusNotLzh);
+  ExtractFiles("*.*");
+  EXPECT_EQ(ArchiveStatus, kStatusBadArchive);
+  CloseArchive();
+}
+
+// A file added under a member name of the caller's, and a member extracted to a file of the
+// caller's: the packet's own bytes under its temporary name, back into a file chosen beforehand.
+TEST_F(ArchiveTest, AddFileAsStoresUnderTheGivenNameAndExtractFilesToWritesTheChosenFile) {
+  const std::string data = "packet bytes, packet bytes, packet bytes";
+  tmp.WriteFile("zemp/crt.zmp", data);
+  CreateArchive("C:\\ZEMP\\crt.)0(");
+  ASSERT_EQ(ArchiveStatus, 0);
+  AddFileAs("C:\\ZEMP\\crt.zmp", "c:/zemp/crt.___");
+  ASSERT_EQ(ArchiveStatus, 0);
+  CloseArchive();
+  const auto members = Members("C:\\ZEMP\\crt.)0(");
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0].header.name, "C:\\ZEMP\\CRT.___");
+  EXPECT_EQ(tmp.ReadFile("zemp/crt.zmp"), data);  // read, never moved or copied
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host("zemp"))) {
+    names.insert(e.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"crt.)0(", "crt.zmp"}));
+
+  OpenArchive("C:\\ZEMP\\crt.)0(");
+  ExtractFilesTo("*.*", "C:\\ZEMP\\crt~77.___");
+  EXPECT_EQ(ArchiveStatus, 0);
+  CloseArchive();
+  EXPECT_EQ(tmp.ReadFile("zemp/crt~77.___"), data);
+  EXPECT_FALSE(tmp.Exists("zemp/CRT.___"));
+  EXPECT_FALSE(tmp.Exists("CRT.___"));
+  // Never over the archive being read.
+  OpenArchive("C:\\ZEMP\\crt.)0(");
+  ExtractFilesTo("*.*", "C:\\ZEMP\\CRT.)0(");
+  EXPECT_EQ(ArchiveStatus, kStatusCannotCreateMember);
+  CloseArchive();
+}
+
 TEST_F(ArchiveTest, ArchiveBehindOtherBytesIsFound) {
   tmp.WriteFile("d.txt", "some data to archive, some data to archive");
   Build("D.LZH", "D.TXT");

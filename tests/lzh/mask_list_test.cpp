@@ -74,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"C:\\ZEMP\\CRT.___", "CRT.___", false},
                       MatchCase{"C:\\ZEMP\\CRT.___", "C:\\OTHER\\CRT.___", false},
                       MatchCase{"C:\\ZEMP\\*.*", "c:/zemp/dos.___", true},
-                      MatchCase{"*.TXT", "DIR\\README.TXT", true}));
+                      MatchCase{"*.TXT", "DIR\\README.TXT", true},
+                      // A name with several dots splits at its first, in the mask and the name.
+                      MatchCase{"*.Z", "X.Y.Z", false}, MatchCase{"*.Y*", "X.Y.Z", true},
+                      MatchCase{"X.Y.Z", "x.y.z", true}, MatchCase{"*.Y", "X.Y.Z", false}));
 
 TEST(MatchesAnyMask, EmptyListMatchesEverything) {
   MaskList list;
@@ -120,6 +123,24 @@ TEST_F(ExpandMasksTest, ListsMatchingFilesWithTheMaskDirectory) {
   ASSERT_EQ(files.size(), 2u);  // the directory is not listed
   EXPECT_EQ(MaskEntryPath(files[0]), "SUB\\ONE.TXT");
   EXPECT_EQ(MaskEntryPath(files[1]), "SUB\\TWO.TXT");
+}
+
+// The directory search splits a name with several dots at its first dot, as the mask does: what a
+// mask finds on the disk is what it matches by name.
+TEST_F(ExpandMasksTest, NamesWithSeveralDotsSplitAtTheFirstDotAsTheMaskDoes) {
+  tmp.WriteFile("X.Y.Z", "1");
+  struct Case {
+    const char* mask;
+    bool finds;
+  };
+  for (const Case& c : {Case{"*.Z", false}, Case{"*.Y*", true}, Case{"X.*", true}}) {
+    MaskList masks, files;
+    AddMask(c.mask, masks);
+    ExpandMasks(masks, files);
+    EXPECT_EQ(files.size(), c.finds ? 1u : 0u) << c.mask;
+    EXPECT_EQ(ArchiveStatus, c.finds ? 0 : kStatusFileNotFound) << c.mask;
+    EXPECT_EQ(MatchesMask("X.Y.Z", masks[0]), c.finds) << c.mask;
+  }
 }
 
 TEST_F(ExpandMasksTest, NothingFoundGivesFileNotFound) {

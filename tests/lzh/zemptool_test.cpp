@@ -66,7 +66,10 @@ TEST(Zemptool, FailuresSayWhyAndExitNonZero) {
   tmp.WriteFile("EXISTS.LZH", "x");
   r = Zemptool("lzh a EXISTS.LZH EXISTS.LZH");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.output.find("exists"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("zemptool: EXISTS.LZH exists"), std::string::npos) << r.output;
+  r = Zemptool("lzh a EXISTS EXISTS.LZH");  // the name as tried, with ".LZH" added
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("zemptool: EXISTS.LZH exists"), std::string::npos) << r.output;
   tmp.WriteFile("plain.txt", "no archive here at all");
   r = Zemptool("lzh x plain.txt");
   EXPECT_EQ(r.code, 1);

@@ -1,6 +1,7 @@
 #include "packet/append.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,6 +255,33 @@ class AppendFaultTest : public AppendTest {
     return dir_.ReadFile(name);
   }
 };
+
+// The packet put in place keeps the permission bits of the one it replaces (a group-writable
+// packet stays group-writable); a packet that is a link is replaced where it lives, and the link
+// stays.
+TEST_F(AppendFaultTest, CommittedPacketKeepsItsModeAndItsLink) {
+  Reset();
+  ASSERT_EQ(chmod(dir_.Host("CRT.ZMP").c_str(), 0664), 0);
+  dir_.MakeDir("store");
+  dir_.WriteFile("store/dos.zmp", kExisting);
+  ASSERT_EQ(chmod(dir_.Host("store/dos.zmp").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("store/dos.zmp", dir_.Host("DOS.ZMP").c_str()), 0);
+  AppendOnly(2, "CRT.ZMP");
+  AppendOnly(2, "DOS.ZMP");
+  CommitAllPackets();
+  EXPECT_TRUE(reports_.empty());
+  struct stat st;
+  ASSERT_EQ(stat(dir_.Host("CRT.ZMP").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  ASSERT_EQ(lstat(dir_.Host("DOS.ZMP").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(dir_.Host("store/dos.zmp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_GT(dir_.ReadFile("store/dos.zmp").size(), kExisting.size());
+  EXPECT_GT(dir_.ReadFile("CRT.ZMP").size(), kExisting.size());
+  EXPECT_FALSE(dir_.Exists("store/dos.zmp.NEW"));
+  EXPECT_FALSE(dir_.Exists("DOS.ZMP.NEW"));
+}
 
 TEST_F(AppendFaultTest, AppendsReachThePacketOnlyWhenItIsCommitted) {
   Reset();

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "other_user.h"
 #include "temp_dir.h"
 
 namespace zemp {
@@ -121,6 +122,27 @@ TEST_F(DosFsTest, CreateKeepsGivenCaseAndTruncates) {
   EXPECT_TRUE(tmp.Exists("NewFile.Txt"));
   EXPECT_FALSE(tmp.Exists("NEWFILE.TXT"));
   EXPECT_EQ(tmp.ReadFile("NewFile.Txt"), "");
+}
+
+// A create never writes through a link left under the name: the link goes, the file it pointed at
+// stays as it was, and the new file is a plain file of its own.
+TEST_F(DosFsTest, CreateRemovesALinkUnderTheNameWithoutFollowingIt) {
+  tmp.WriteFile("victim.txt", "precious");
+  ASSERT_EQ(symlink(tmp.Host("victim.txt").c_str(), tmp.Host("WORK.DDD").c_str()), 0);
+  ASSERT_EQ(symlink(tmp.Host("nowhere").c_str(), tmp.Host("DANGLE.DDD").c_str()), 0);
+  for (const char* name : {"WORK.DDD", "DANGLE.DDD"}) {
+    DosFile f;
+    ASSERT_EQ(f.Create(tmp.Dos(name)), 0) << name;
+    std::size_t done = 0;
+    ASSERT_EQ(f.Write("new", 3, done), 0);
+    ASSERT_EQ(f.Close(), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(tmp.Host(name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+    EXPECT_EQ(tmp.ReadFile(name), "new");
+  }
+  EXPECT_EQ(tmp.ReadFile("victim.txt"), "precious");
+  EXPECT_FALSE(tmp.Exists("nowhere"));
 }
 
 TEST_F(DosFsTest, CreateInMissingDirectoryIsPathNotFound) {
@@ -319,6 +341,67 @@ TEST_F(DosFsTest, ReplacePutsNewFileInPlace) {
   EXPECT_EQ(tmp.ReadFile("X.ZMP"), "x");
   EXPECT_EQ(DosReplace(tmp.Dos("NONE.TMP"), tmp.Dos("DATA.ZMP")), kDosFileNotFound);
   EXPECT_EQ(tmp.ReadFile("data.zmp"), "new");
+}
+
+// The file put in place keeps the permission bits, owner and group of the file it replaces (the
+// owner only where this process may give files away: as root here).
+TEST_F(DosFsTest, ReplaceKeepsModeOwnerAndGroupOfTheFileReplaced) {
+  tmp.WriteFile("data.zmp", "old");
+  tmp.WriteFile("data.tmp", "new");
+  ASSERT_EQ(chmod(tmp.Host("data.zmp").c_str(), 0664), 0);
+  ASSERT_EQ(chmod(tmp.Host("data.tmp").c_str(), 0600), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(tmp.Host("data.zmp").c_str(), 65534, 65534), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(stat(tmp.Host("data.zmp").c_str(), &before), 0);
+  ASSERT_EQ(DosReplace(tmp.Dos("DATA.TMP"), tmp.Dos("DATA.ZMP")), 0);
+  struct stat after;
+  ASSERT_EQ(stat(tmp.Host("data.zmp").c_str(), &after), 0);
+  EXPECT_EQ(tmp.ReadFile("data.zmp"), "new");
+  EXPECT_EQ(after.st_mode & 07777, 0664u);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (root) {
+    EXPECT_EQ(after.st_uid, before.st_uid);
+  }
+}
+
+// A user who may not give files away still replaces the file: the new one keeps the permission
+// bits, but it is the user's own (owner and, outside the old group, group).
+TEST_F(DosFsTest, ReplaceByAUserWhoMayNotSetTheOwnerStillReplacesKeepingTheMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+  testing::OpenToOtherUsers(tmp.path());
+  tmp.WriteFile("data.zmp", "old");
+  ASSERT_EQ(chmod(tmp.Host("data.zmp").c_str(), 0666), 0);
+  const int code = testing::InChildAsOtherUser([&] {
+    DosFile f;
+    std::size_t done = 0;
+    if (f.Create(tmp.Dos("DATA.TMP")) != 0 || f.Write("new", 3, done) != 0 || f.Close() != 0) {
+      return 1;
+    }
+    return DosReplace(tmp.Dos("DATA.TMP"), tmp.Dos("DATA.ZMP")) == 0 ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  struct stat st;
+  ASSERT_EQ(stat(tmp.Host("data.zmp").c_str(), &st), 0);
+  EXPECT_EQ(tmp.ReadFile("data.zmp"), "new");
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(st.st_uid, testing::kOtherUser);
+  EXPECT_EQ(st.st_gid, testing::kOtherGroup);
+}
+
+// A link at the target is replaced itself (the caller that means the file behind it passes that).
+TEST_F(DosFsTest, ReplaceOfALinkReplacesTheLinkNotItsTarget) {
+  tmp.WriteFile("target.txt", "kept");
+  tmp.WriteFile("data.tmp", "new");
+  ASSERT_EQ(symlink(tmp.Host("target.txt").c_str(), tmp.Host("LINK.TXT").c_str()), 0);
+  ASSERT_EQ(DosReplace(tmp.Dos("DATA.TMP"), tmp.Dos("LINK.TXT")), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(tmp.Host("LINK.TXT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(tmp.ReadFile("LINK.TXT"), "new");
+  EXPECT_EQ(tmp.ReadFile("target.txt"), "kept");
 }
 
 TEST_F(DosFsTest, ReplaceLeavesReadOnlyTargetAlone) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -91,6 +92,33 @@ TEST_F(DosPathTest, HostPathResolvesCaseOfExistingComponents) {
   EXPECT_EQ(DosToHostPath("C:\\", host), 0);
   EXPECT_EQ(host, tmp.path());
   EXPECT_EQ(DosToHostPath("E:\\X", host), kDosInvalidDrive);
+}
+
+// The real path keeps the host's case, so that a later lookup reaches exactly that file and never
+// its case twin, and follows links to where the file lives.
+TEST_F(DosPathTest, RealPathKeepsHostCaseAndFollowsLinks) {
+  tmp.WriteFile("Work/CRT.ZMP", "upper");
+  tmp.WriteFile("Work/crt.zmp", "lower");
+  tmp.WriteFile("Elsewhere/Data.Zmp", "target");
+  ASSERT_EQ(symlink("../Elsewhere/Data.Zmp", tmp.Host("Work/LINK.ZMP").c_str()), 0);
+  ASSERT_EQ(symlink("../Elsewhere/None.Zmp", tmp.Host("Work/DANGLING.ZMP").c_str()), 0);
+  struct Case {
+    const char* given;
+    const char* real;
+  };
+  const Case cases[] = {
+      {"crt.zmp", "C:\\Work\\crt.zmp"},
+      {"C:\\WORK\\CRT.ZMP", "C:\\Work\\CRT.ZMP"},
+      {"C:\\WORK\\Crt.Zmp", "C:\\Work\\CRT.ZMP"},  // no exact match: the first in byte order
+      {"link.zmp", "C:\\Elsewhere\\Data.Zmp"},
+      {"New.Zmp", "C:\\Work\\New.Zmp"},               // still to be made: the case given
+      {"dangling.zmp", "C:\\Work\\DANGLING.ZMP"},     // the link itself
+      {"SUB\\..\\crt.zmp", "C:\\Work\\crt.zmp"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosRealPath(c.given), c.real) << c.given;
+  std::string host;
+  ASSERT_EQ(DosToHostPath(DosRealPath("crt.zmp"), host), 0);
+  EXPECT_EQ(host, tmp.Host("Work/crt.zmp"));
 }
 
 TEST_F(DosPathTest, HostToDosPath) {

@@ -39,7 +39,13 @@ TEST(DosNameMatchesTest, Table) {
       {"*.ZMP", "crt.zmp", true},
       {"*.ZMP", "crt.zmp.bak", false},
       {"*.ZMP", "crt.zmpx", false},
-      {"*.GZ", "a.tar.gz", true},
+      // A name with several dots splits at its first: the extension of X.Y.Z is Y.Z.
+      {"*.GZ", "a.tar.gz", false},
+      {"*.TAR*", "a.tar.gz", true},
+      {"*.Z", "X.Y.Z", false},
+      {"*.Y*", "X.Y.Z", true},
+      {"X.Y.Z", "x.y.z", true},
+      {"X.*", "x.y.z", true},
       {"*", "README", true},
       {"*", "crt.zmp", false},  // no extension in the pattern: only names without one
       {"*.", "README", true},

@@ -1,11 +1,13 @@
 #include "util/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "../platform/other_user.h"
 #include "../platform/temp_dir.h"
 #include "platform/dos_fs.h"
 #include "platform/process.h"
@@ -119,6 +121,27 @@ TEST_F(FilesTest, EraseFileThatCannotBeOpenedIsRefused) {
   std::filesystem::permissions(tmp.Host("locked.dat"), std::filesystem::perms::none);
   EXPECT_FALSE(EraseFile("LOCKED.DAT"));
   EXPECT_TRUE(tmp.Exists("locked.dat"));
+}
+
+// The file is opened in the program's file mode to prove it may be erased: one this user may read
+// but not write stays when that mode is reading and writing, and goes when it is reading only.
+TEST_F(FilesTest, EraseFileOpensInTheProgramsFileMode) {
+  testing::OpenToOtherUsers(tmp.path());
+  tmp.WriteFile("OTHERS.DAT", "not mine to change");
+  ASSERT_EQ(chmod(tmp.Host("OTHERS.DAT").c_str(), 0644), 0);
+  if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+  const int refused = testing::InChildAsOtherUser([] {
+    SetFileOpenMode(DosFile::Mode::kReadWrite);
+    return EraseFile("OTHERS.DAT") ? 1 : 0;
+  });
+  EXPECT_EQ(refused, 0);
+  EXPECT_TRUE(tmp.Exists("OTHERS.DAT"));
+  const int erased = testing::InChildAsOtherUser([] {
+    SetFileOpenMode(DosFile::Mode::kRead);
+    return EraseFile("OTHERS.DAT") ? 1 : 0;
+  });
+  EXPECT_EQ(erased, 1);
+  EXPECT_FALSE(tmp.Exists("OTHERS.DAT"));
 }
 
 TEST_F(FilesTest, RenameFileOntoExistingNameGives99AndTouchesNeither) {
