@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Shows the update installer at work: installs what is missing, builds the programs, makes a demo
-# collection under build/demo/ and runs ZEMPUPD (carrying the sample update from samples/update)
-# on it in this terminal. Run it again to see that nothing is added twice; `./demo.sh --fresh`
-# starts from a new demo collection.
+# Shows the update installer at work: installs what is missing, builds the programs (ZEMPUPD,
+# ZEMPPACK and zemptool in build/release), makes a demo collection under build/demo/ and runs
+# ZEMPUPD (carrying the sample update from samples/update) on it in this terminal. Run it again to
+# see that nothing is added twice; `./demo.sh --fresh` starts from a new demo collection.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +12,7 @@ build=build/release
 echo "Building the programs in $build (a few minutes the first time)..."
 log=$(mktemp)
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEMP_TESTS=OFF &&
-       cmake --build "$build" -j"$(nproc)" --target zempupd zemptool; } >"$log" 2>&1; then
+       cmake --build "$build" -j"$(nproc)" --target zempupd zemppack zemptool; } >"$log" 2>&1; then
   cat "$log" >&2
   rm -f "$log"
   echo "The build failed." >&2

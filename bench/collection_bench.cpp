@@ -1,7 +1,10 @@
 // The cost of the safe compression of a packet (a whole copy, the archive, a full check by
-// decoding, one atomic rename) against the bare archive operations on the same packet.
-//   cmake -S . -B build/rel -DCMAKE_BUILD_TYPE=Release -DZEMP_BENCH=ON -DZEMP_TESTS=OFF
-//   cmake --build build/rel --target collection_bench && build/rel/bench/collection_bench
+// decoding, one atomic rename) against the bare archive operations on the same packet; and the
+// time to a proposal of the collection directory on a drive of 20,000 directories, with the
+// collection three levels under the home directory, with and without the home tree searched first.
+//   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZEMP_BENCH=ON
+//   cmake --build build/release --target collection_bench && build/release/bench/collection_bench
+//   build/release/bench/collection_bench --benchmark_filter=FindCollectionDir
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include "platform/dos_fs.h"
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
+#include "platform/process.h"
 
 namespace zemp {
 namespace {
@@ -96,6 +100,60 @@ void BM_ArchiveOperationsOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * plain.size()));
 }
 BENCHMARK(BM_ArchiveOperationsOnly)->Arg(256 << 10)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// A drive root of its own: 20,000 directories under usr/share (200 groups of 99 and the groups),
+// and a home directory home/user with 100 directories of its own and the collection three levels
+// down in docs/snippets/zemp.
+class DiscoveryDrive {
+ public:
+  DiscoveryDrive() {
+    char templ[] = "/tmp/zemp_discovery_XXXXXX";
+    root_ = mkdtemp(templ);
+    namespace fs = std::filesystem;
+    for (int g = 0; g < 200; ++g) {
+      const fs::path group = fs::path(root_) / "usr/share" / ("g" + std::to_string(g));
+      for (int d = 0; d < 99; ++d) fs::create_directories(group / ("d" + std::to_string(d)));
+    }
+    for (int d = 0; d < 100; ++d) fs::create_directories(fs::path(root_) / "home/user/projects" / ("p" + std::to_string(d)));
+    fs::create_directories(fs::path(root_) / "home/user/docs/snippets/zemp");
+    std::ofstream(root_ + "/home/user/docs/snippets/zemp/CRT.ZMP") << "x";
+    if (chdir(root_.c_str()) != 0) std::abort();
+    SetDriveRoot(root_);
+    SetConsole(&console_);
+    SetClock(&clock_);
+  }
+  ~DiscoveryDrive() {
+    ResetProcessOverrides();
+    SetConsole(nullptr);
+    SetClock(nullptr);
+    SetDriveRoot("");
+    std::filesystem::remove_all(root_);
+  }
+  const std::string& root() const { return root_; }
+
+ private:
+  std::string root_;
+  MemoryConsole console_;
+  FakeClock clock_;
+};
+
+// Argument 1: HOME set (the home tree first); 0: HOME not set (the whole drive in byte order).
+void BM_FindCollectionDir(benchmark::State& state) {
+  DiscoveryDrive drive;
+  const bool home = state.range(0) != 0;
+  if (home) {
+    OverrideEnvironment({{"HOME", drive.root() + "/home/user"}});
+  } else {
+    OverrideEnvironment({});
+  }
+  for (auto _ : state) {
+    std::string dir;
+    FindCollectionDir(dir);
+    if (dir != "C:\\HOME\\USER\\DOCS\\SNIPPETS\\ZEMP\\") state.SkipWithError(dir.c_str());
+    benchmark::DoNotOptimize(dir);
+  }
+}
+BENCHMARK(BM_FindCollectionDir)->ArgName("home")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zemp

@@ -3,7 +3,7 @@
 # As root it runs apt-get; otherwise it prints the install line and fails.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev lhasa tmux)
+packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev lhasa tmux man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -7,12 +7,14 @@
 #include "util/paths.h"
 
 namespace zemp {
+
+const char* const kLzhCommandUsage =
+    "  lzh a ARCHIVE FILE-OR-MASK          new ARCHIVE of the files the mask finds\n"
+    "  lzh x ARCHIVE [MASK]                extract members (all: *.*) here\n"
+    "  lzh l ARCHIVE                       list members: name, method, sizes, CRC\n";
+
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zemptool lzh a ARCHIVE FILE-OR-MASK   create ARCHIVE from the files the mask finds\n"
-    "       zemptool lzh x ARCHIVE [MASK]         extract members (all: *.*) into the current directory\n"
-    "       zemptool lzh l ARCHIVE                list members: name, method, sizes, CRC\n";
 
 // Prints "zemptool: what: status text" and gives exit code 1 when the last operation failed.
 bool Failed(const char* what, const std::string& name) {
@@ -76,7 +78,8 @@ int RunLzhCommand(const std::vector<std::string>& args) {
   }
   if (cmd == "x" && (args.size() == 2 || args.size() == 3)) return Extract(args[1], args.size() == 3 ? args[2] : "*.*");
   if (cmd == "l" && args.size() == 2) return List(args[1]);
-  std::fputs(kUsage, stderr);
+  std::fputs("usage: zemptool COMMAND ARGUMENT...\n", stderr);
+  std::fputs(kLzhCommandUsage, stderr);
   return 2;
 }
 

@@ -21,10 +21,10 @@
 namespace zemp {
 
 const char* const kPacketCommandsUsage =
-    "  pack SNIPPETS-DIR OUT.ZMP [TITLE]     distribution packet from snippet files\n"
-    "  list PACKET                           the messages of a packet (plain or compressed)\n"
-    "  append-payload INSTALLER PACKET OUT   installer OUT carrying PACKET\n"
-    "  demo-collection SAMPLES-DIR OUT-DIR   topic packets to try the installer on\n";
+    "  pack SNIPPETS-DIR OUT.ZMP [TITLE]   distribution packet from snippet files\n"
+    "  list PACKET                         a packet's messages (plain or compressed)\n"
+    "  append-payload INSTALLER PACKET OUT installer OUT carrying PACKET\n"
+    "  demo-collection SAMPLES-DIR OUT-DIR topic packets to try the installer on\n";
 
 namespace {
 

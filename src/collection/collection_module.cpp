@@ -4,6 +4,7 @@
 
 #include "collection/colour_scheme.h"
 #include "collection/compressed_packet.h"
+#include "collection/path_dialog.h"
 #include "collection/reader_settings.h"
 #include "errors/error_box.h"
 #include "errors/open_files.h"
@@ -68,7 +69,12 @@ void PreparePrinter() {
 
 void FindCollectionDir(std::string& dir) {
   const std::string env = GetEnvVar("ZEMP");
-  if (DirExists(env)) dir = AddBackslash(DosFullPath(env));
+  if (IsDirectory(env)) {
+    dir = AddBackslash(DosFullPath(env));
+  } else if (!env.empty()) {
+    // Said once, so that a user is never sent to another directory without knowing why.
+    ShowMessageBox(NotADirectoryText(env, "ZEMP"), false);
+  }
   if (dir.empty()) {
     for (const char* name : {"*.ZMP", "CRT.ZMP", "DOS.ZMP"}) {
       dir = FindFile(name);

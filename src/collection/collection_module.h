@@ -11,7 +11,8 @@
 namespace zemp {
 
 // Proposes the collection directory in dir: the directory named by the environment variable
-// "ZEMP" when it exists (fully qualified, with final "\"), else the directory of the first of
+// "ZEMP" when it exists (fully qualified, with final "\"; a value that names no directory is
+// reported once in a message box), else the directory of the first of
 // "*.ZMP", "CRT.ZMP", "DOS.ZMP" that FindFile finds, else the current directory. A non-empty dir
 // coming in is kept when "ZEMP" names no directory, cut to its directory part.
 void FindCollectionDir(std::string& dir);

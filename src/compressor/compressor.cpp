@@ -6,12 +6,12 @@
 #include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
 #include "collection/compressed_packet.h"
+#include "collection/path_dialog.h"
 #include "collection/run_summary.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "ui/drawing.h"
 #include "ui/keyboard.h"
-#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "util/dates.h"
@@ -137,10 +137,8 @@ void CompressorMain() {
   FindCollectionDir(s.collection_dir);
   CloseWindow();
 
-  std::uint8_t exit_key = 0;
-  InputDialog(s.collection_dir, " Compress ZEMP Files ", " ZEMP Files Path : ", SchemeColour(1),
-              SchemeColour(7), SchemeColour(5), 2, exit_key);
-  if (exit_key == kCodeEnter && DirExists(s.collection_dir) &&
+  if (AskCollectionDir(s.collection_dir, " Compress ZEMP Files ", SchemeColour(1), SchemeColour(7),
+                       SchemeColour(5)) &&
       DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
     s.collection_chosen = true;
     CompressCollection();

@@ -8,6 +8,7 @@
 #include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
 #include "collection/compressed_packet.h"
+#include "collection/path_dialog.h"
 #include "collection/run_summary.h"
 #include "errors/open_files.h"
 #include "installer/installer_main.h"
@@ -246,10 +247,9 @@ void RunUpdate() {
   FindCollectionDir(s.collection_dir);
   CloseWindow();
 
-  std::uint8_t exit_key = 0;
-  InputDialog(s.collection_dir, " Update ZEMP ", " ZEMP Files Path : ", Colour(1), Colour(7),
-              Colour(5), 2, exit_key);
-  if (exit_key == kCodeEnter && DirExists(s.collection_dir)) MergeMessages();
+  if (AskCollectionDir(s.collection_dir, " Update ZEMP ", Colour(1), Colour(7), Colour(5))) {
+    MergeMessages();
+  }
 
   CloseAllFiles();
   CloseWorkPacket();

@@ -1,6 +1,5 @@
 // Console text output: a teletype inside the output window, with an ANSI.SYS-style interpreter.
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 #include "platform/console.h"
@@ -11,16 +10,20 @@ namespace {
 // ANSI colour numbers (red = 1, ...) to attribute colours (blue = 1, ...).
 constexpr int kAnsiToAttr[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// Any parameter larger than this moves to the window edge or means nothing, so values are held
+// here while they are read: no arithmetic on them can overflow.
+constexpr int kMaxParam = 9999;
+
+// The numbers of a parameter text ("3;;12"): the leading digits of each ';'-separated field,
+// saturated at kMaxParam; -1 for a field without digits (missing).
 std::vector<int> ParseParams(const std::string& text) {
   std::vector<int> params;
   std::size_t pos = 0;
   while (true) {
     const std::size_t end = std::min(text.find(';', pos), text.size());
     int value = -1;  // missing
-    if (end > pos) {
-      int v = 0;
-      const auto res = std::from_chars(text.data() + pos, text.data() + end, v);
-      if (res.ec == std::errc()) value = v;
+    for (std::size_t i = pos; i < end && text[i] >= '0' && text[i] <= '9'; ++i) {
+      value = std::min((value < 0 ? 0 : value) * 10 + (text[i] - '0'), kMaxParam);
     }
     params.push_back(value);
     if (end >= text.size()) break;

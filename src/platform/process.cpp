@@ -1,7 +1,9 @@
 #include "platform/process.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -63,6 +65,21 @@ std::string GetEnv(std::string_view name) {
     }
   }
   return {};
+}
+
+std::string HomeDosDir() {
+  const std::string home = GetEnv("HOME");
+  struct stat st;
+  if (home.empty() || home[0] != '/' || stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return {};
+  }
+  std::string dos;
+  // The real place, so that a drive walk that does not follow links can recognise it.
+  if (char* real = realpath(home.c_str(), nullptr)) {
+    dos = HostToDosPath(real);
+    std::free(real);
+  }
+  return dos.empty() ? HostToDosPath(home) : dos;
 }
 
 void OverrideOwnHostPath(std::string host_path) { own_path_override = std::move(host_path); }

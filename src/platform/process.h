@@ -16,6 +16,10 @@ std::string OwnDosPath();
 // the first variable whose name matches without regard to case (DOS names are upper case).
 std::string GetEnv(std::string_view name);
 
+// The user's home directory ($HOME, symbolic links resolved) in DOS form; empty when the variable
+// is not set, names no directory or lies outside the drive root.
+std::string HomeDosDir();
+
 // Test hooks: the own executable's host path, and an environment that replaces the host's.
 void OverrideOwnHostPath(std::string host_path);
 void OverrideEnvironment(std::map<std::string, std::string> variables);

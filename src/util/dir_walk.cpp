@@ -18,7 +18,7 @@ std::string CurrentDriveRoot() { return std::string{DosCurrentDrive(), ':', '\\'
 // Iterative, so deep trees cannot exhaust the stack; the order of listing does not matter as
 // callers sort the list.
 void ListDirTree(const std::string& start, std::vector<std::string>& dirs,
-                 const DirEntryVisitor& visit) {
+                 const DirEntryVisitor& visit, std::string_view skip) {
   std::vector<std::string> pending{DosFullPath(AddBackslash(start))};
   dirs.push_back(pending.back());
   while (!pending.empty()) {
@@ -33,7 +33,7 @@ void ListDirTree(const std::string& start, std::vector<std::string>& dirs,
         continue;
       }
       std::string sub = DosFullPath(AddBackslash(dir + search.name));
-      if (IsVirtualFileSystem(sub)) continue;
+      if (sub == skip || IsVirtualFileSystem(sub)) continue;
       dirs.push_back(sub);
       pending.push_back(std::move(sub));
     }

@@ -33,9 +33,10 @@ struct DirWalker {
 // Called for every entry (of any attribute) of every directory a tree listing reads.
 using DirEntryVisitor = std::function<void(const std::string& dir, const DosSearch& entry)>;
 // Appends start (a directory) and every directory below it that a walk enters to dirs, fully
-// qualified with final "\", unsorted; visit, when given, sees every entry read on the way.
+// qualified with final "\", unsorted; visit, when given, sees every entry read on the way. The
+// directory skip (fully qualified, final "\"), when given, is neither listed nor entered.
 void ListDirTree(const std::string& start, std::vector<std::string>& dirs,
-                 const DirEntryVisitor& visit = {});
+                 const DirEntryVisitor& visit = {}, std::string_view skip = {});
 
 // Lists the tree below walker.path and makes the first directory (the start itself) current.
 void StartDirWalk(DirWalker& walker);

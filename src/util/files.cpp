@@ -45,30 +45,23 @@ std::string SearchPathList(std::string_view name) {
   return {};
 }
 
-// The first directory of the whole current drive, in byte order, for which d + name exists;
-// empty when none.
-std::string SearchDrive(std::string_view name) {
-  const std::string root{DosCurrentDrive(), ':', '\\'};
+// The first directory of the tree below top (top included), in byte order of the paths, for
+// which d + name exists; the directory skip and its tree are left out. Empty when none.
+std::string SearchTree(const std::string& top, std::string_view name, std::string_view skip) {
   std::vector<std::string> candidates;
   if (name.find_first_of(":\\/") == std::string_view::npos) {
     // A plain name or mask: one pass over the tree notes every directory with a matching entry,
     // instead of searching each directory again after the walk.
     std::vector<std::string> dirs;
-    ListDirTree(root, dirs, [&](const std::string& dir, const DosSearch& entry) {
+    ListDirTree(top, dirs, [&](const std::string& dir, const DosSearch& entry) {
       if ((candidates.empty() || candidates.back() != dir) && DosNameMatches(name, entry.name)) {
         candidates.push_back(dir);
       }
-    });
-    std::sort(candidates.begin(), candidates.end());
+    }, skip);
   } else {
-    DirWalker walker;
-    EndDirWalk(walker);
-    walker.path = root;
-    for (StartDirWalk(walker); !walker.path.empty(); NextDir(walker)) {
-      candidates.push_back(walker.path);
-    }
-    EndDirWalk(walker);
+    ListDirTree(top, candidates, {}, skip);
   }
+  std::sort(candidates.begin(), candidates.end());
   // The check by path settles it: it is what the caller will open (host names that differ only
   // in case share one DOS path, which leads to one of them).
   for (const std::string& dir : candidates) {
@@ -76,6 +69,17 @@ std::string SearchDrive(std::string_view name) {
     if (AnyEntryExists(candidate)) return DosFullPath(candidate);
   }
   return {};
+}
+
+// The user's home directory tree first, then the rest of the current drive (the home tree is
+// not walked twice).
+std::string SearchDrive(std::string_view name) {
+  const std::string root{DosCurrentDrive(), ':', '\\'};
+  std::string home = HomeDosDir();
+  if (!home.empty()) home = AddBackslash(DosFullPath(home));
+  if (home.empty() || home == root || IsVirtualFileSystem(home)) return SearchTree(root, name, {});
+  if (std::string in_home = SearchTree(home, name, {}); !in_home.empty()) return in_home;
+  return SearchTree(root, name, home);
 }
 
 }  // namespace
@@ -92,6 +96,10 @@ bool DirExists(std::string_view path) {
   if (const char drive = DriveOfRoot(dir)) return drive <= LastDriveLetter();
   std::uint8_t attr = 0;
   return HasAttributes(dir, attr) && (attr & kAttrDirectory) != 0;
+}
+
+bool IsDirectory(std::string_view path) {
+  return !path.empty() && DirExists(AddBackslash(path));
 }
 
 bool DriveOrDirExists(std::string_view path) {

@@ -16,6 +16,9 @@ char LastDriveLetter();
 // judged by its letter alone, without touching the drive. A path whose last component holds '.'
 // and is not a directory is taken for a file and its directory is tested. Empty is false.
 bool DirExists(std::string_view path);
+// True when the path itself names an existing directory: unlike DirExists, a path that ends in a
+// file name, or a mask, is never taken for its directory.
+bool IsDirectory(std::string_view path);
 // As DirExists, but a drive root or bare drive is tested with DriveExists.
 bool DriveOrDirExists(std::string_view path);
 // True when the name's attributes can be read and mark neither a directory nor a volume label.
@@ -45,8 +48,9 @@ int CopyWholeFile(std::string_view from, std::string_view to);
 std::string GetEnvVar(std::string_view name);
 
 // The fully qualified path of a name (a mask is allowed): the name itself, else in the current
-// directory, else in a directory on PATH, else in the first directory of the whole drive (in byte
-// order of the paths) that holds it. Empty when not found or when the name is empty.
+// directory, else in a directory on PATH, else in the first directory of the user's home tree
+// ($HOME), else of the rest of the drive (each in byte order of the paths) that holds it. Empty
+// when not found or when the name is empty.
 std::string FindFile(std::string_view name);
 
 }  // namespace zemp

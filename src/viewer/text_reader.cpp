@@ -69,17 +69,37 @@ void SeekOffset(ReaderBlockFile& f, std::uint32_t offset) {
   f.status = kReaderOk;
 }
 
-// Appends a piece of a line: a leading line feed is dropped and the line never exceeds 255.
+// Appends a piece of a line; the line never exceeds 255 characters.
 void AppendPiece(std::string& line, const char* p, std::size_t n) {
-  if (n > 0 && *p == kLineFeed) {
-    ++p;
-    --n;
-  }
   n = std::min(n, kReaderMaxLine - line.size());
   line.append(p, n);
 }
 
-// Reads the next line into the reader's current line and sets the status.
+// The first CR or LF in [p, end), or end. Eight bytes are tested at a time (a word has a byte b
+// when (w ^ b...b) has a zero byte), so the scan keeps pace with a single-byte memchr.
+const char* FindLineEnd(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  auto has_byte = [](std::uint64_t w, std::uint8_t b) {
+    const std::uint64_t v = w ^ (kOnes * b);
+    return ((v - kOnes) & ~v & kHighs) != 0;
+  };
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if (has_byte(w, kCarriageReturn) || has_byte(w, kLineFeed)) break;
+  }
+  while (p < end && *p != kCarriageReturn && *p != kLineFeed) ++p;
+  return p;
+}
+
+void Consume(ReaderBlockFile& f, std::uint32_t n) {
+  f.position += n;
+  f.remaining -= n;
+}
+
+// Reads the next line into the reader's current line and sets the status. A line ends at CR LF,
+// LF or CR; the LF of a CR LF split over two blocks is dropped when the next block is read.
 void ReadLine(TextReader& reader) {
   ReaderBlockFile& f = reader.file;
   std::string& line = reader.currentLine;
@@ -89,20 +109,33 @@ void ReadLine(TextReader& reader) {
       ReadBlock(f);
       if (f.status != kReaderOk) break;
     }
+    if (f.skipLineFeed) {
+      f.skipLineFeed = false;
+      if (f.buffer[f.position] == kLineFeed) {
+        Consume(f, 1);
+        continue;
+      }
+    }
     const char* start = f.buffer.data() + f.position;
-    const char* cr = static_cast<const char*>(std::memchr(start, kCarriageReturn, f.remaining));
-    if (cr != nullptr) {
-      const auto len = static_cast<std::uint32_t>(cr - start);
+    const char* stop = start + f.remaining;
+    const char* end = FindLineEnd(start, stop);
+    if (end != stop) {
+      const auto len = static_cast<std::uint32_t>(end - start);
       AppendPiece(line, start, len);
-      f.position += len + 1;
-      f.remaining -= len + 1;
+      Consume(f, len + 1);
+      if (*end == kCarriageReturn) {
+        if (f.remaining == 0) {
+          f.skipLineFeed = true;
+        } else if (f.buffer[f.position] == kLineFeed) {
+          Consume(f, 1);
+        }
+      }
       return;
     }
     AppendPiece(line, start, f.remaining);
-    f.position += f.remaining;
-    f.remaining = 0;
+    Consume(f, f.remaining);
   }
-  // The last line may lack its carriage return; the read after it gives end of file.
+  // The last line may lack its line end; the read after it gives end of file.
   if (f.status == kReaderEndOfFile && !line.empty()) f.status = kReaderOk;
 }
 
@@ -111,6 +144,7 @@ void Rewind(ReaderBlockFile& f) {
   f.status = static_cast<std::int16_t>(f.handle.Seek(0));
   f.blockNumber = 0;
   f.position = f.remaining = f.valid = 0;
+  f.skipLineFeed = false;
 }
 
 }  // namespace
@@ -150,8 +184,8 @@ std::unique_ptr<TextReader> OpenReader(std::string_view name, std::uint16_t requ
     ++reader->lineCount;
     if (f.blockNumber > k && k < index_size) {
       ++k;
-      reader->index.push_back(
-          {static_cast<std::uint32_t>(reader->lineCount) + 1, CurrentOffset(f)});
+      reader->index.push_back({static_cast<std::uint32_t>(reader->lineCount) + 1,
+                               CurrentOffset(f), f.skipLineFeed});
     }
   }
   reader->currentLine.clear();
@@ -177,6 +211,7 @@ void ReaderGotoLine(TextReader& reader, std::int32_t n) {
     }
     SeekOffset(f, reader.index[e].offset);
     if (f.status != kReaderOk) return;
+    f.skipLineFeed = reader.index[e].skipLineFeed;
     ReadLine(reader);
     reader.currentLineNumber = static_cast<std::int32_t>(reader.index[e].line);
   }

@@ -4,8 +4,7 @@
 // and records, for each buffer block, the first line that starts in it; any line is then reached
 // by seeking to the nearest indexed line before it and reading forward.
 //
-// Lines end with a carriage return (a line feed after it is dropped); a line is cut at 255
-// characters; a byte 26 that ends a block read is not part of the text; the last line may lack
+// A line ends at CR LF, at a lone LF or at a lone CR; a line is cut at 255 characters; a byte 26 that ends a block read is not part of the text; the last line may lack
 // its carriage return.
 #include <cstdint>
 #include <memory>
@@ -31,7 +30,9 @@ inline constexpr std::size_t kReaderMaxName = 255;
 // One index entry: a line and the file offset where it starts.
 struct ReaderIndexEntry {
   std::uint32_t line = 0;
-  std::uint32_t offset = 0;
+  std::uint32_t offset : 31 = 0;  // files have at most 8191 blocks of at most 65535 bytes
+  // The byte before offset is a CR, so a LF at offset is that line end's second half.
+  std::uint32_t skipLineFeed : 1 = 0;
 };
 
 // The low-level block file under the reader.
@@ -43,6 +44,9 @@ struct ReaderBlockFile {
   std::uint32_t blockNumber = 0;  // block now in the buffer, from 1; 0 before the first read
   std::uint32_t valid = 0;        // bytes of the file in the current block (a final 26 dropped)
   std::int16_t status = kReaderOk;
+  // The last line ended at a CR that was the last byte of the buffer: a LF as the next byte
+  // belongs to that line end.
+  bool skipLineFeed = false;
   std::uint64_t blockReads = 0;   // blocks read from the file so far (for tests and figures)
 };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "collection/colour_scheme.h"
+#include "collection/path_dialog.h"
 #include "collection/reader_settings.h"
 #include "collection_fixture.h"
 #include "errors/error_box.h"
@@ -39,13 +40,34 @@ TEST_F(FindCollectionDirTest, VariableNamingADirectoryWinsWithoutSearch) {
   EXPECT_EQ(Find(), "C:\\SNIP\\");
 }
 
+// Each is said once in a message box (read back at its key) before the search takes over.
 TEST_F(FindCollectionDirTest, VariableNamingAFileOrNothingFallsBackToTheSearch) {
   Write("NOTADIR", "x");
   Write("DEEP/DOWN/DOS.ZMP", "x");
-  OverrideEnvironment({{"ZEMP", "C:\\NOTADIR"}});
+  for (const std::string value : {"C:\\NOTADIR", "C:\\MISSING", "C:\\DEEP\\DOWN\\DOS.ZMP"}) {
+    SCOPED_TRACE(value);
+    OverrideEnvironment({{"ZEMP", value}});
+    std::string row;
+    console.PushAction([&] { row = console.RowText(13); });
+    console.PushKey(0x1C0D);
+    EXPECT_EQ(Find(), "C:\\DEEP\\DOWN\\");
+    EXPECT_EQ(console.KeysLeft(), 0u);
+    EXPECT_NE(row.find("ZEMP: \"" + value + "\" is not a directory"), std::string::npos) << row;
+  }
+  // Not set or empty: nothing to say.
+  OverrideEnvironment({{"ZEMP", ""}});
   EXPECT_EQ(Find(), "C:\\DEEP\\DOWN\\");
-  OverrideEnvironment({{"ZEMP", "C:\\MISSING"}});
-  EXPECT_EQ(Find(), "C:\\DEEP\\DOWN\\");
+  EXPECT_EQ(console.KeysRead(), 3u);
+}
+
+TEST(NotADirectoryText, NamesThePathAndFitsAMessageBox) {
+  EXPECT_EQ(NotADirectoryText("C:\\NOWHERE"), "\"C:\\NOWHERE\" is not a directory");
+  EXPECT_EQ(NotADirectoryText("", "ZEMP"), "ZEMP: \"\" is not a directory");
+  const std::string long_path = "C:\\" + std::string(200, 'D') + "\\END.TXT";
+  const std::string text = NotADirectoryText(long_path, "ZEMP");
+  EXPECT_LE(text.size(), 74u);  // the widest text a button message shows on 80 columns
+  EXPECT_EQ(text.rfind("ZEMP: \"...DDD", 0), 0u) << text;  // shortened at its start
+  EXPECT_NE(text.find("DDD\\END.TXT\" is not a directory"), std::string::npos) << text;
 }
 
 TEST_F(FindCollectionDirTest, PacketOnlyInADirectoryOnPath) {

@@ -154,15 +154,83 @@ TEST_F(CompressorTest, EscapeInTheDialogChangesNothing) {
   EXPECT_EQ(Compressor().item_counter, 0);
 }
 
-TEST_F(CompressorTest, PathThatIsNoDirectoryChangesNothing) {
+// Enter on a path that is no directory (missing, a packet file, a mask) shows a message box
+// naming it and opens the dialog again with the path kept; Esc there ends as before.
+TEST_F(CompressorTest, PathThatIsNoDirectoryIsReportedAndAskedAgain) {
   const auto before = Files("ZEMP");
+  for (const std::string typed : {"C:\\NOWHERE", "C:\\ZEMP\\CRT.ZMP", "C:\\ZEMP\\*.ZMP"}) {
+    SCOPED_TRACE(typed);
+    std::string message_row, dialog_row, message_screen;
+    console.PushPause();
+    console.PushText(typed);
+    console.PushPause();
+    console.PushKey(kEnter);
+    console.PushAction([&] {
+      message_row = console.RowText(13);
+      message_screen = console.Dump();
+    });
+    console.PushKey(kEnter);  // the message box's button
+    console.PushPause();
+    console.PushAction([&] { dialog_row = console.RowText(15); });
+    console.PushKey(kEscape);
+    const int bells = console.Bells();
+    EXPECT_EQ(RunCompressor(), 0);
+    EXPECT_EQ(console.KeysLeft(), 0u);
+    EXPECT_EQ(console.Bells() - bells, 1);  // the message's error tone, once
+    EXPECT_NE(message_row.find("\"" + typed + "\" is not a directory"), std::string::npos)
+        << message_row;
+    EXPECT_NE(dialog_row.find(" ZEMP Files Path : " + typed + " "), std::string::npos)
+        << dialog_row;
+    EXPECT_EQ(Compressor().collection_dir, typed);
+    EXPECT_EQ(Compressor().item_counter, 0);
+    EXPECT_TRUE(Files("ZEMP") == before);
+    if (typed == "C:\\NOWHERE") {
+      EXPECT_TRUE(testing::MatchesGolden("compressor_not_a_directory", message_screen));
+    }
+  }
+}
+
+// A correction after the message goes on as with a good path at once.
+TEST_F(CompressorTest, CorrectedPathAfterTheMessageIsCompressed) {
   console.PushPause();
-  console.PushText("C:\\NOWHERE");
-  console.PushPause();  // keys typed once the program runs
+  console.PushText("C:\\ZEMP\\CRT.ZMP");
+  console.PushPause();
+  console.PushKey(kEnter);
+  console.PushKey(kEnter);  // the message box's button
+  console.PushPause();
+  console.PushText("C:\\ZEMP");
+  console.PushPause();
   console.PushKey(kEnter);
   EXPECT_EQ(RunCompressor(), 0);
-  EXPECT_EQ(Compressor().collection_dir, "C:\\NOWHERE");
-  EXPECT_TRUE(Files("ZEMP") == before);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  EXPECT_EQ(Compressor().collection_dir, "C:\\ZEMP");
+  EXPECT_EQ(CrtState(), PacketState::kCompressed);
+}
+
+// "ZEMP" naming a file: said once while the path is being found, then the search proposes the
+// directory that holds the packets.
+TEST_F(CompressorTest, VariableNamingAFileIsReportedBeforeTheSearchProposesAnother) {
+  OverrideEnvironment({{"ZEMP", "C:\\ZEMP\\CRT.ZMP"}});
+  std::string screen, message_row;
+  console.PushPause();
+  console.PushAction([&] {
+    screen = console.GlyphPlane();
+    message_row = console.RowText(13);
+  });
+  console.PushKey(kEnter);  // the message box's button
+  console.PushPause();
+  console.PushKey(kEnter);  // the proposed directory
+  const int bells = console.Bells();
+  EXPECT_EQ(RunCompressor(), 0);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  EXPECT_EQ(console.Bells() - bells, 1);
+  EXPECT_NE(message_row.find("ZEMP: \"C:\\ZEMP\\CRT.ZMP\" is not a directory"), std::string::npos)
+      << message_row;
+  // Shown while the path is being found, before any dialog.
+  EXPECT_NE(screen.find(".. Finding ZEMP path"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("ZEMP Files Path"), std::string::npos) << screen;
+  EXPECT_EQ(Compressor().collection_dir, "C:\\ZEMP\\");
+  EXPECT_EQ(CrtState(), PacketState::kCompressed);
 }
 
 TEST_F(CompressorTest, EscapeBetweenFilesLeavesTheRestAsItWas) {

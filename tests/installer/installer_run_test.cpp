@@ -231,6 +231,32 @@ TEST_F(InstallerRunTest, EscInTheDialogInstallsNothingButErasesTheWorkPacketAndS
   EXPECT_EQ(after, before);  // the work packet is gone again, nothing else changed
 }
 
+// A typed path that is no directory (here the closing note's file) is named in a message box and
+// the dialog comes back with it for correcting; Esc there ends as before.
+TEST_F(InstallerRunTest, PathThatIsNoDirectoryIsReportedAndTheDialogComesBack) {
+  MakeDemo();
+  MakeInstaller(SampleUpdate());
+  const auto before = CollectionFiles();
+  std::string message_row, dialog_row;
+  console.PushPause();
+  console.PushText("C:\\ZEMP\\NEWFOR.290");
+  Type(kEnter);
+  AtNextKey([&] { message_row = console.RowText(13); });
+  Type(kEnter);  // the message box's button
+  AtNextKey([&] { dialog_row = console.RowText(15); });
+  Type(kEsc);   // the dialog again
+  Type(kEsc);   // the closing note
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  EXPECT_NE(message_row.find("\"C:\\ZEMP\\NEWFOR.290\" is not a directory"), std::string::npos)
+      << message_row;
+  EXPECT_NE(dialog_row.find(" ZEMP Files Path : C:\\ZEMP\\NEWFOR.290 "), std::string::npos)
+      << dialog_row;
+  EXPECT_FALSE(UpdateRun().merged);
+  EXPECT_TRUE(UpdateRun().closing_note_shown);
+  EXPECT_EQ(CollectionFiles(), before);
+}
+
 TEST_F(InstallerRunTest, WithoutTheClosingNoteTheRunEndsAfterTheWait) {
   MakeInstaller(SampleUpdate());
   Type(kEsc);

@@ -93,6 +93,58 @@ TEST(Console, AnsiOutputMovesColoursAndClears) {
   EXPECT_EQ(con.RowBytes(2).substr(3, 3), "\x1b[m");
 }
 
+// Hostile numbers never overflow: huge counts stop at the window edge, numbers too long for any
+// integer count as huge, and broken sequences end without moving anything else.
+TEST(Console, AnsiHostileSequencesStayInsideTheWindow) {
+  struct Case {
+    std::string sequence;
+    int row, col;             // cursor afterwards (screen rows and columns)
+    std::string shown = "";   // text the sequence leaves at the start position, if any
+  };
+  // Window rows 2-10, columns 3-40; every case starts at row 5, column 10 of the window (6, 12).
+  const std::string many_params = [] {
+    std::string s = "\x1b[";
+    for (int i = 0; i < 200; ++i) s += "2147483647;";
+    return s + "B";
+  }();
+  const Case cases[] = {
+      {"\x1b[2147483647B", 10, 12},
+      {"\x1b[2147483647C", 6, 40},
+      {"\x1b[2147483647A", 2, 12},
+      {"\x1b[2147483647D", 6, 3},
+      {"\x1b[2147483647;2147483647H", 10, 40},
+      {"\x1b[2147483647;2147483647f", 10, 40},
+      {"\x1b[99999999999999999999999B", 10, 12},  // longer than any integer
+      {"\x1b[4294967295C", 6, 40},                // -1 read as unsigned
+      {"\x1b[2147483648D", 6, 3},                 // INT_MAX + 1
+      {"\x1b[0B", 7, 12},                         // zero moves one
+      {"\x1b[;;;;B", 7, 12},                      // only missing numbers
+      {many_params, 10, 12},
+      {"\x1b[-5B", 6, 14, "5B"},                  // '-' ends the sequence; the rest is text
+      {"\x1b[12\nAB", 6, 14, "AB"},               // unterminated: cut by the line feed
+      {"\x1b[2147483647m\x1b[2147483647J\x1b[2147483647K", 6, 12},
+      {"\x1b[2147483647s\x1b[9B\x1b[2147483647u", 6, 12},  // saved and restored
+      {"\x1b[=2147483647h\x1b[?2147483647l", 6, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sequence));
+    MemoryConsole con;
+    con.SetOutputWindow({2, 3, 10, 40});
+    con.SetTextAttr(0x07);
+    con.SetAnsiOutput(true);
+    con.Write("\x1b[2J\x1b[5;10H");
+    con.Write(c.sequence);
+    EXPECT_EQ(con.CursorRow(), c.row);
+    EXPECT_EQ(con.CursorCol(), c.col);
+    const std::string expected = c.shown + std::string(4 - c.shown.size(), ' ');
+    EXPECT_EQ(con.RowBytes(6).substr(11, 4), expected);
+    EXPECT_EQ(con.GetCell(6, 12).attr, 0x07);
+    // The interpreter is back in plain text afterwards.
+    con.Write("\x1b[1;1HZ");
+    EXPECT_EQ(con.GetCell(2, 3).ch, 'Z');
+  }
+}
+
 TEST(Console, TallModeNeedsRoom) {
   MemoryConsole small(25, kAdapterVgaColour, 30);
   EXPECT_FALSE(small.SetTallMode(true));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +79,24 @@ TEST_F(DirWalkTest, SkipsHiddenMarkedAndLinkedDirectories) {
   const std::vector<std::string> expected = {"C:\\", "C:\\REAL\\"};
   EXPECT_EQ(Walk(walker), expected);
   EXPECT_EQ(walker.count, 2u);
+}
+
+TEST_F(DirWalkTest, ListingLeavesOutTheSkippedTreeAndNoOther) {
+  tmp.MakeDir("home/user/docs");
+  tmp.MakeDir("home/userx");
+  tmp.MakeDir("usr/share");
+  std::vector<std::string> dirs;
+  std::vector<std::string> entries;
+  ListDirTree("C:\\", dirs, [&](const std::string& dir, const DosSearch& e) {
+    entries.push_back(dir + e.name);
+  }, "C:\\HOME\\USER\\");
+  std::sort(dirs.begin(), dirs.end());
+  const std::vector<std::string> expected = {"C:\\", "C:\\HOME\\", "C:\\HOME\\USERX\\", "C:\\USR\\",
+                                             "C:\\USR\\SHARE\\"};
+  EXPECT_EQ(dirs, expected);
+  // The skipped directory's own entry is seen in its parent; nothing inside it is read.
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "C:\\HOME\\user"), entries.end());
+  for (const std::string& e : entries) EXPECT_EQ(e.find("C:\\HOME\\USER\\"), std::string::npos) << e;
 }
 
 TEST_F(DirWalkTest, UnreadableDirectoryIsListedButNotEntered) {

@@ -51,23 +51,28 @@ TEST_F(FilesTest, DirExists) {
   struct Case {
     std::string path;
     bool exists;
+    bool directory;  // IsDirectory: the path itself
   };
   const std::vector<Case> cases = {
-      {"C:\\ZEMP", true},
-      {"c:\\zemp\\", true},
-      {"C:/zemp", true},
-      {"ZEMP", true},                 // relative to the current directory
-      {"C:\\ZEMP\\*.ZMP", true},      // a mask: its directory
-      {"C:\\ZEMP\\CRT.ZMP", true},    // a file name with a dot: its directory
-      {"C:\\ZEMP\\PLAIN", false},     // a file without a dot is no directory
-      {"C:\\NOPE", false},
-      {"C:\\NOPE\\X.Y", false},
-      {"C:\\OLD.DIR", true},
-      {"C:\\OLD.DIR\\", true},
-      {"", false},
-      {"   ", false},
+      {"C:\\ZEMP", true, true},
+      {"c:\\zemp\\", true, true},
+      {"C:/zemp", true, true},
+      {"ZEMP", true, true},                 // relative to the current directory
+      {"C:\\ZEMP\\*.ZMP", true, false},      // a mask: its directory
+      {"C:\\ZEMP\\CRT.ZMP", true, false},    // a file name with a dot: its directory
+      {"C:\\ZEMP\\PLAIN", false, false},     // a file without a dot is no directory
+      {"C:\\NOPE", false, false},
+      {"C:\\NOPE\\X.Y", false, false},
+      {"C:\\OLD.DIR", true, true},
+      {"C:\\OLD.DIR\\", true, true},
+      {"C:\\", true, true},
+      {"", false, false},
+      {"   ", false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(DirExists(c.path), c.exists) << "'" << c.path << "'";
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirExists(c.path), c.exists) << "'" << c.path << "'";
+    EXPECT_EQ(IsDirectory(c.path), c.directory) << "'" << c.path << "'";
+  }
   EXPECT_TRUE(DriveOrDirExists("C:\\ZEMP\\"));
   EXPECT_FALSE(DriveOrDirExists("C:\\NOPE\\"));
 }
@@ -201,6 +206,50 @@ TEST_F(FilesTest, FindFileSearchesPathBeforeTheDrive) {
   // Without PATH the drive walk finds the copy whose directory sorts first.
   OverrideEnvironment({});
   EXPECT_EQ(FindFile("READER.EXE"), "C:\\AAA\\READER.EXE");
+}
+
+// After the name itself, the current directory and PATH comes the home tree ($HOME), then the
+// rest of the drive.
+TEST_F(FilesTest, FindFileSearchesTheHomeTreeBeforeTheRestOfTheDrive) {
+  tmp.WriteFile("aaa/crt.zmp", "x");  // sorts first on the drive
+  tmp.WriteFile("home/user/docs/snippets/zemp/crt.zmp", "x");
+  tmp.MakeDir("home/user/a/b");
+  tmp.MakeDir("work");
+  ChangeDir("work");
+  OverrideEnvironment({{"HOME", tmp.Host("home/user")}});
+  EXPECT_EQ(FindFile("CRT.ZMP"), "C:\\HOME\\USER\\DOCS\\SNIPPETS\\ZEMP\\CRT.ZMP");
+  EXPECT_EQ(FindFile("*.ZMP"), "C:\\HOME\\USER\\DOCS\\SNIPPETS\\ZEMP\\*.ZMP");
+  EXPECT_EQ(FindFile("zemp\\crt.zmp"), "C:\\HOME\\USER\\DOCS\\SNIPPETS\\ZEMP\\CRT.ZMP");
+  // Given through a link, the home tree is still searched first.
+  std::filesystem::create_directory_symlink(tmp.Host("home/user"), tmp.Host("work/me"));
+  OverrideEnvironment({{"HOME", tmp.Host("work/me")}});
+  EXPECT_EQ(HomeDosDir(), "C:\\HOME\\USER");
+  EXPECT_EQ(FindFile("CRT.ZMP"), "C:\\HOME\\USER\\DOCS\\SNIPPETS\\ZEMP\\CRT.ZMP");
+  // PATH still comes before the home tree.
+  tmp.WriteFile("tools/crt.zmp", "x");
+  OverrideEnvironment({{"HOME", tmp.Host("home/user")}, {"PATH", tmp.Host("tools")}});
+  EXPECT_EQ(FindFile("CRT.ZMP"), "C:\\TOOLS\\CRT.ZMP");
+  // Nothing in the home tree: the rest of the drive in byte order.
+  OverrideEnvironment({{"HOME", tmp.Host("home/user")}});
+  EXPECT_EQ(FindFile("DOS.ZMP"), "");
+  tmp.WriteFile("zzz/dos.zmp", "x");
+  EXPECT_EQ(FindFile("DOS.ZMP"), "C:\\ZZZ\\DOS.ZMP");
+}
+
+// A home that is missing, a file, relative, the drive root itself or outside the drive changes
+// nothing: the drive is walked in byte order.
+TEST_F(FilesTest, FindFileWithAnUnusableHomeWalksTheDrive) {
+  tmp.WriteFile("aaa/crt.zmp", "x");
+  tmp.WriteFile("home/user/zemp/crt.zmp", "x");
+  tmp.WriteFile("plain", "x");
+  tmp.MakeDir("work");
+  ChangeDir("work");
+  for (const std::string& home : {std::string(), tmp.Host("nowhere"), tmp.Host("plain"),
+                                 std::string("home/user"), tmp.path(), std::string("/")}) {
+    SCOPED_TRACE(home);
+    OverrideEnvironment({{"HOME", home}});
+    EXPECT_EQ(FindFile("CRT.ZMP"), "C:\\AAA\\CRT.ZMP");
+  }
 }
 
 TEST_F(FilesTest, FindFileInTwoSubdirectoriesTakesThePathThatSortsFirst) {

@@ -204,6 +204,23 @@ TEST_F(FileViewerTest, TallScreenUsesEveryRow) {
   EXPECT_EQ(rows[49].substr(30, 12), "Line : 49   ");
 }
 
+// A note written with a Linux editor (LF ends) shows the same rows as one with CR LF, also after
+// moving to the end and back.
+TEST_F(FileViewerTest, NoteWithLinuxLineEndsShowsItsLines) {
+  std::string crlf = HundredLines();
+  std::string lf;
+  for (char c : crlf) {
+    if (c != '\r') lf += c;
+  }
+  ASSERT_NE(lf, crlf);
+  dir.WriteFile("newfor.290", crlf);
+  const std::string expected = ScreenAfter({kKeyEnd, kKeyHome});
+  dir.WriteFile("newfor.290", lf);
+  const std::string shown = ScreenAfter({kKeyEnd, kKeyHome});
+  EXPECT_EQ(DumpRow(shown, 3), PadRight("Line 002 The quick brown fox jumps over the lazy dog.", 80));
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(FileViewerTest, EmptyFileShowsEmptyRows) {
   dir.WriteFile("newfor.290", "");
   std::vector<std::string> rows;

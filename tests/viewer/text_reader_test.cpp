@@ -76,10 +76,16 @@ TEST_F(TextReaderTest, LineEndingsTable) {
       {"empty lines count", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
       {"eof mark after last line", std::string("a\r\nb\r\n\x1A"), {"a", "b"}},
       {"eof mark ends unterminated line", std::string("a\r\nb\x1A"), {"a", "b"}},
-      {"lone lf at end", "a\r\n\n", {"a", "\n"}},
-      {"lf after a dropped lf is text", "a\r\n\nb", {"a", "\nb"}},
-      {"lf inside a line stays", "a\nb\r\n", {"a\nb"}},
+      {"lf only", "one\ntwo\n", {"one", "two"}},
+      {"lone lf at end", "a\r\n\n", {"a", ""}},
+      {"lf after cr lf is an empty line", "a\r\n\nb", {"a", "", "b"}},
+      {"lone lf ends a line", "a\nb\r\n", {"a", "b"}},
+      {"mixed endings", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+      {"cr cr lf", "a\r\r\nb", {"a", "", "b"}},
+      {"lf cr is two ends", "a\n\rb", {"a", "", "b"}},
+      {"lf lf", "a\n\nb\n", {"a", "", "b"}},
       {"only a carriage return", "\r", {""}},
+      {"only a line feed", "\n", {""}},
       {"only an eof mark", std::string("\x1A"), {}},
   };
   for (const auto& c : cases) {
@@ -116,12 +122,33 @@ TEST_F(TextReaderTest, EndOfFileMarkAtAnyBlockEndIsDropped) {
   EXPECT_EQ(AllLines(*r2), (Lines{std::string("a\x1A" "b")}));
 }
 
-TEST_F(TextReaderTest, LineFeedStartingABlockIsDropped) {
-  std::string bytes(255, 'a');
-  bytes += "\r\nb\r\n";  // CR ends block 1, LF starts block 2
-  auto r = OpenReader(Write(bytes), 256);
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(AllLines(*r), (Lines{std::string(255, 'a'), "b"}));
+// Block size 256: the line ends around offset 255/256 fall on both sides of the block boundary.
+TEST_F(TextReaderTest, LineEndsAcrossABlockBoundary) {
+  const std::string a(255, 'a');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"cr lf split", a + "\r\nb\r\n", {a, "b"}},
+      {"cr lf split, then lf", a + "\r\n\nb", {a, "", "b"}},
+      {"lone cr ends the block", a + "\rb\r", {a, "b"}},
+      {"cr ends the block, then cr", a + "\r\rb", {a, "", "b"}},
+      {"lone lf starts the next block", a + "\nb\n", {a, "b"}},
+      {"lf ends the block, lf starts the next", std::string(254, 'a') + "\n\nb", {std::string(254, 'a'), "", "b"}},
+      {"cr lf just before the boundary", std::string(254, 'a') + "\r\nb", {std::string(254, 'a'), "b"}},
+      {"cr last byte of the file", a + "\r", {a}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto r = OpenReader(Write(c.bytes), 256);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ReaderLineCount(*r), static_cast<std::int32_t>(c.lines.size()));
+    EXPECT_EQ(AllLines(*r), c.lines);
+    // Back to the first line and forward again through the index gives the same.
+    ReaderGotoLine(*r, static_cast<std::int32_t>(c.lines.size()));
+    EXPECT_EQ(r->currentLine, c.lines.back());
+  }
 }
 
 TEST_F(TextReaderTest, IndexEntryAfterDroppedMarkStillReachesItsLine) {
@@ -153,11 +180,13 @@ TEST_F(TextReaderTest, RandomAccessMatchesSequentialModel) {
     std::string line;
     for (int k = 0; k < len; ++k) line += static_cast<char>('!' + rng() % 90);
     bytes += line;
-    bytes += (rng() % 2) ? "\r\n" : "\r";
+    static const char* const kEnds[] = {"\r\n", "\r", "\n"};
+    std::string_view end = kEnds[rng() % 3];
+    // An empty line after a lone CR cannot end with a lone LF: the two would be one CR LF.
+    if (line.empty() && end == "\n" && !bytes.empty() && bytes.back() == '\r') end = "\r";
+    bytes += end;
     model.push_back(line.substr(0, 255));
   }
-  // A lone LF after a CR-only end could start a block and be dropped: CR-only ends are followed
-  // by printable text, so that cannot happen here.
   for (std::uint16_t size : {256, 1000, 8192}) {
     SCOPED_TRACE(size);
     auto r = OpenReader(Write(bytes), size);
@@ -172,11 +201,16 @@ TEST_F(TextReaderTest, RandomAccessMatchesSequentialModel) {
       ASSERT_EQ(r->currentLine, model[n - 1]) << n;
       ASSERT_EQ(r->currentLineNumber, n);
     }
-    // Every index entry names the line that really starts at its offset (or at the line feed
+    // Every index entry names the line that really starts at its offset (or after the line feed
     // of the carriage return before it).
     for (const auto& e : r->index) {
       if (e.line > model.size()) continue;
-      const std::size_t at = e.offset + (bytes[e.offset] == '\n' ? 1 : 0);
+      const std::size_t at = e.offset + (e.skipLineFeed && bytes[e.offset] == '\n' ? 1 : 0);
+      // A line start: after a line end, and never on the LF half of a CR LF.
+      ASSERT_TRUE(at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r') << at;
+      if (at > 0 && bytes[at - 1] == '\r') {
+        ASSERT_NE(bytes[at], '\n') << at;
+      }
       ASSERT_EQ(bytes.substr(at, model[e.line - 1].size()), model[e.line - 1]);
     }
   }

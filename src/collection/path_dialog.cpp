@@ -1,0 +1,36 @@
+#include "collection/path_dialog.h"
+
+#include "packet/message_box.h"
+#include "ui/keyboard.h"
+#include "ui/prompts.h"
+#include "util/files.h"
+
+namespace zemp {
+namespace {
+
+// The longest path shown whole; with the words around it the text stays within the 74 columns a
+// message box can show.
+constexpr std::size_t kMaxShownPath = 46;
+constexpr std::string_view kLabel = " ZEMP Files Path : ";
+
+}  // namespace
+
+std::string NotADirectoryText(std::string_view path, std::string_view source) {
+  std::string shown(path);
+  if (shown.size() > kMaxShownPath) shown = "..." + shown.substr(shown.size() - (kMaxShownPath - 3));
+  std::string text = source.empty() ? std::string() : std::string(source) + ": ";
+  return text + "\"" + shown + "\" is not a directory";
+}
+
+bool AskCollectionDir(std::string& dir, std::string_view title, std::uint8_t attr,
+                      std::uint8_t field_attr, std::uint8_t title_attr) {
+  for (;;) {
+    std::uint8_t exit_key = 0;
+    InputDialog(dir, title, kLabel, attr, field_attr, title_attr, 2, exit_key);
+    if (exit_key != kCodeEnter) return false;
+    if (IsDirectory(dir)) return true;
+    ShowMessageBox(NotADirectoryText(dir), false);
+  }
+}
+
+}  // namespace zemp
