@@ -165,7 +165,8 @@ void MergeMessages() {
       ShowMergeProgress(h, " ", total);
       continue;
     }
-    const bool existed = FileExists(CurrentPacketPath(path));
+    // Whether the packet was there counts only when the run first meets the topic.
+    const bool existed = !g.topics.contains(path) && FileExists(CurrentPacketPath(path));
     const bool present = IsAlreadyPresent(path);
     ShowMergeProgress(h, TopicTitlePart(path, existed), total);
     if (!present) {

@@ -389,6 +389,7 @@ void Extract(std::string_view mask, std::string_view output) {
   if (ArchiveStatus != 0) return;
   s.progress_enabled = static_cast<bool>(s.progress);
   for (const MemberEntry& m : members) {
+    if (IsDirectoryEntry(m.header)) continue;  // nothing to extract
     ExtractMember(s, m, output);
     if (ArchiveStatus != 0) return;
   }

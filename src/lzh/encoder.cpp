@@ -20,12 +20,6 @@ inline std::uint64_t Load64(const std::uint8_t* p) {
   return v;
 }
 
-inline std::uint32_t Load32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 // Index of the first differing byte of two unequal words read from memory, and whether the first
 // word is greater there (as unsigned bytes).
 inline unsigned FirstDifference(std::uint64_t x, std::uint64_t y, bool& greater) {
@@ -38,19 +32,16 @@ inline unsigned FirstDifference(std::uint64_t x, std::uint64_t y, bool& greater)
   }
 }
 
-// Compares the 60 bytes at a and b from byte 16 on (the first 16 are known equal): returns the
-// number of equal leading bytes (16 to 60) and sets greater as above.
-inline unsigned CompareTail(const std::uint8_t* a, const std::uint8_t* b, bool& greater) {
-  static_assert(kMaxMatch == 60);
-  for (unsigned i = 16; i < 56; i += 8) {
+// The number of equal leading bytes of a and b (at least from, at most 60; the bytes before from
+// are known equal) and whether a is greater at the first difference.
+unsigned CompareFrom(const std::uint8_t* a, const std::uint8_t* b, unsigned from, bool& greater) {
+  unsigned i = from;
+  while (i < kMaxMatch) {
     const std::uint64_t x = Load64(a + i), y = Load64(b + i);
-    if (x != y) return i + FirstDifference(x, y, greater);
+    if (x != y) return std::min(kMaxMatch, i + FirstDifference(x, y, greater));
+    i += 8;
   }
-  // The last 4 bytes, as the top half of a word so the same rule applies.
-  const std::uint64_t x = static_cast<std::uint64_t>(Load32(a + 56)) << 32;
-  const std::uint64_t y = static_cast<std::uint64_t>(Load32(b + 56)) << 32;
-  if (x == y) return 60;
-  return (std::endian::native == std::endian::little ? 52 : 56) + FirstDifference(x, y, greater);
+  return kMaxMatch;
 }
 
 // Position code and the 6 plain bits of every position, as one left-aligned value and length.
@@ -79,7 +70,11 @@ class Encoder {
   EncodeResult Run();
 
  private:
+  // Puts the string at r into its tree; with kFindMatch it also leaves the longest (and among
+  // those the nearest) match on the way in match_length_ and match_position_.
+  template <bool kFindMatch>
   void InsertString(unsigned r);
+  void ReplaceNode(unsigned p, unsigned r);
   void RemoveString(unsigned p);
   bool NextByte(std::uint8_t& c);
   void PutBits(unsigned len, std::uint64_t left_aligned);
@@ -110,76 +105,82 @@ class Encoder {
   unsigned longest_ = 0;
 };
 
+template <bool kFindMatch>
 void Encoder::InsertString(unsigned r) {
-  std::uint8_t* const ring = w_.ring;
-  std::uint16_t* const left = w_.left;
-  std::uint16_t* const right = w_.right;
-  std::uint16_t* const up = w_.up;
-  const std::uint8_t* key = ring + r;
-  right[r] = left[r] = kNoNode;
-  unsigned p = kTreeRoots + key[0];
-  if (right[p] == kNoNode) {
-    right[p] = static_cast<std::uint16_t>(r);
-    up[r] = static_cast<std::uint16_t>(p);
+  // One base register for all the arrays: the loop below needs every register it can get.
+  EncoderBuffers* const w = &w_;
+  w->right[r] = w->left[r] = kNoNode;
+  unsigned p = kTreeRoots + w->ring[r];
+  if (w->right[p] == kNoNode) {
+    w->right[p] = static_cast<std::uint16_t>(r);
+    w->up[r] = static_cast<std::uint16_t>(p);
     match_length_ = 0;
     return;
   }
-  p = right[p];
-  // The first 16 bytes of the next node are loaded together with both children's, before the
-  // compare decides which child comes next, and judged without branches: the loads overlap the
-  // compare, and only strings that agree in 16 bytes take the longer way. The best match is kept
-  // as one number, length above and 4095 - distance below, so "longer, else nearer" is a maximum.
-  const std::uint64_t x0 = Load64(key), x1 = Load64(key + 8);
-  std::uint64_t y0 = Load64(ring + p), y1 = Load64(ring + p + 8);
+  p = w->right[p];
+  // Every string below the nearest ancestor smaller than the key and the nearest greater one
+  // shares with the key at least the shorter of their common prefixes with it (byte 0 is the
+  // tree's own), so compares start there. The next word of both children is loaded, at the bound
+  // known for the current node, before the compare decides which child comes next, and the way
+  // down is chosen by masks, not branches: the loads overlap the compare. The best match is kept
+  // as one number, length above and 4096 - distance below, so "longer, else nearer" is a maximum.
+  unsigned below = 1, above = 1;
+  unsigned at = 1;  // offset of the word y of node p
+  std::uint64_t y = Load64(w->ring + p + 1);
   unsigned best = 0;
   for (;;) {
-    const unsigned l = left[p], g = right[p];
+    const unsigned l = w->left[p], g = w->right[p];
+    const unsigned bound = std::min(below, above);
     // NoNode (4096) reads the mirror area: harmless, never used.
-    const std::uint64_t l0 = Load64(ring + l), l1 = Load64(ring + l + 8);
-    const std::uint64_t g0 = Load64(ring + g), g1 = Load64(ring + g + 8);
-    const std::uint64_t first = -static_cast<std::uint64_t>(x0 != y0);  // all ones or zero
-    const std::uint64_t xs = (x0 & first) | (x1 & ~first);
-    const std::uint64_t ys = (y0 & first) | (y1 & ~first);
+    const std::uint64_t yl = Load64(w->ring + l + bound), yg = Load64(w->ring + g + bound);
+    const std::uint64_t x = Load64(w->ring + r + at);
     bool greater = false;
     unsigned i;
-    if (xs != ys) [[likely]] {
-      i = (static_cast<unsigned>(~first) & 8u) + FirstDifference(xs, ys, greater);
+    if (x != y) [[likely]] {
+      i = at + FirstDifference(x, y, greater);
     } else {
-      i = CompareTail(key, ring + p, greater);
+      i = CompareFrom(w->ring + r, w->ring + p, at + 8, greater);
     }
-    const unsigned distance = ((r - p) & kRingMask) - 1;
-    if (i == kMaxMatch) [[unlikely]] {
+    if (i >= kMaxMatch) [[unlikely]] {
       // Node r takes the place of p, which holds the same 60 bytes further back.
+      ReplaceNode(p, r);
       match_length_ = kMaxMatch;
-      match_position_ = distance;
-      const unsigned parent = up[p];
-      up[r] = static_cast<std::uint16_t>(parent);
-      left[r] = static_cast<std::uint16_t>(l);
-      right[r] = static_cast<std::uint16_t>(g);
-      up[l] = static_cast<std::uint16_t>(r);
-      up[g] = static_cast<std::uint16_t>(r);
-      if (right[parent] == p)
-        right[parent] = static_cast<std::uint16_t>(r);
-      else
-        left[parent] = static_cast<std::uint16_t>(r);
-      up[p] = kNoNode;
+      match_position_ = ((r - p) & kRingMask) - 1;
       return;
     }
-    best = std::max(best, (i << 12) | (kRingMask - distance));
-    const unsigned gmask = -static_cast<unsigned>(greater);
-    const unsigned next = l ^ ((l ^ g) & gmask);
+    if constexpr (kFindMatch) best = std::max(best, (i << 12) | ((p - r) & kRingMask));
+    const unsigned to_right = -static_cast<unsigned>(greater);
+    const unsigned next = l ^ ((l ^ g) & to_right);
     if (next == kNoNode) {
-      (greater ? right : left)[p] = static_cast<std::uint16_t>(r);
-      up[r] = static_cast<std::uint16_t>(p);
+      (greater ? w->right : w->left)[p] = static_cast<std::uint16_t>(r);
+      w->up[r] = static_cast<std::uint16_t>(p);
       match_length_ = best >> 12;
-      match_position_ = kRingMask - (best & kRingMask);
+      match_position_ = kRingMask - (best & kRingMask);  // distance - 1
       return;
     }
-    const std::uint64_t gmask64 = -static_cast<std::uint64_t>(greater);
-    y0 = l0 ^ ((l0 ^ g0) & gmask64);
-    y1 = l1 ^ ((l1 ^ g1) & gmask64);
+    below ^= (below ^ i) & to_right;
+    above ^= (above ^ i) & ~to_right;
+    y = yl ^ ((yl ^ yg) & -static_cast<std::uint64_t>(greater));
+    at = bound;
     p = next;
   }
+}
+
+void Encoder::ReplaceNode(unsigned p, unsigned r) {
+  std::uint16_t* const left = w_.left;
+  std::uint16_t* const right = w_.right;
+  std::uint16_t* const up = w_.up;
+  const unsigned l = left[p], g = right[p], parent = up[p];
+  up[r] = static_cast<std::uint16_t>(parent);
+  left[r] = static_cast<std::uint16_t>(l);
+  right[r] = static_cast<std::uint16_t>(g);
+  up[l] = static_cast<std::uint16_t>(r);
+  up[g] = static_cast<std::uint16_t>(r);
+  if (right[parent] == p)
+    right[parent] = static_cast<std::uint16_t>(r);
+  else
+    left[parent] = static_cast<std::uint16_t>(r);
+  up[p] = kNoNode;
 }
 
 void Encoder::RemoveString(unsigned p) {
@@ -329,8 +330,8 @@ EncodeResult Encoder::Run() {
   while (ahead < kMaxMatch && NextByte(c)) ring[cur + ahead++] = c;
   std::uint32_t read_count = ahead;
   std::uint32_t next_mark = 0;
-  for (unsigned i = 1; i <= kMaxMatch; ++i) InsertString(cur - i);
-  InsertString(cur);
+  for (unsigned i = 1; i <= kMaxMatch; ++i) InsertString<false>(cur - i);
+  InsertString<true>(cur);
 
   while (ahead > 0 && ArchiveStatus == 0) {
     if (match_length_ > ahead) match_length_ = ahead;
@@ -350,7 +351,11 @@ EncodeResult Encoder::Run() {
       if (old < kMaxMatch - 1) ring[old + kWindowSize] = c;
       old = (old + 1) & kRingMask;
       cur = (cur + 1) & kRingMask;
-      InsertString(cur);
+      // Only the string after the last one coded needs its match.
+      if (i + 1 == last)
+        InsertString<true>(cur);
+      else
+        InsertString<false>(cur);
       ++i;
     }
     read_count += i;
@@ -362,7 +367,11 @@ EncodeResult Encoder::Run() {
       RemoveString(old);
       old = (old + 1) & kRingMask;
       cur = (cur + 1) & kRingMask;
-      if (--ahead != 0) InsertString(cur);
+      if (--ahead == 0) break;
+      if (i + 1 == last)
+        InsertString<true>(cur);
+      else
+        InsertString<false>(cur);
       ++i;
     }
   }

@@ -19,8 +19,9 @@ inline constexpr unsigned kIoBlock = 4096;
 
 // Work buffers of the coder, allocated once per archive operation and reused for every file.
 struct EncoderBuffers {
-  // The ring, with its first 59 bytes mirrored behind it so a compare of 60 bytes never wraps.
-  std::uint8_t ring[kWindowSize + kMaxMatch + 4];
+  // The ring, with its first 59 bytes mirrored behind it so a compare of 60 bytes never wraps,
+  // and room for a word read that starts at byte 59 of the last string.
+  std::uint8_t ring[kWindowSize + kMaxMatch + 8];
   // Match trees: node x is the string at ring position x; the tree of first byte b hangs from
   // right[4097 + b].
   std::uint16_t left[kWindowSize + 1];

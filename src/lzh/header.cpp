@@ -70,6 +70,10 @@ long FindFirstHeader(ArchiveFile& file) {
   return offset;
 }
 
+bool IsDirectoryEntry(const LzhHeader& h) {
+  return !h.name.empty() && (h.name.back() == '\\' || h.name.back() == '/') && h.original_size == 0;
+}
+
 HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position) {
   HeaderRead r;
   if (!file.Seek(position)) return r;
@@ -82,11 +86,21 @@ HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position) {
     return r;
   };
   if (got < kHeaderFixedPart || raw[2] != '-' || raw[6] != '-') return bad();
+  // The size byte counts the bytes after offset 1: 22 + name length for the headers written here;
+  // other writers add extension data (owner, permissions, ...) behind the CRC, which is covered by
+  // the checksum and skipped.
+  const std::size_t size = raw[0];
   const std::size_t n = raw[21];
-  if (n > kMaxMemberName || raw[0] != n + kHeaderFixedPart) return bad();
-  const std::size_t tail = file.Read(raw + kHeaderFixedPart, n + 2);
+  if (size < n + kHeaderFixedPart) return bad();
+  const std::size_t rest = size + 2 - kHeaderFixedPart;  // name, CRC, extension
+  const std::size_t tail = file.Read(raw + kHeaderFixedPart, rest);
   if (ArchiveStatus != 0) return r;
-  if (tail < n + 2) return bad();
+  if (tail < rest) return bad();
+  // A zero byte ends the name: what follows it is a comment.
+  const char* name = reinterpret_cast<const char*>(raw + kHeaderFixedPart);
+  const std::size_t name_length = static_cast<std::size_t>(std::find(name, name + n, '\0') - name);
+  if (name_length > kMaxMemberName) return bad();
+  if (SumBytes(raw + 2, size) != raw[1]) return bad();
 
   LzhHeader& h = r.header;
   h.size = raw[0];
@@ -97,13 +111,12 @@ HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position) {
   h.time = Get16(raw + 15);
   h.date = Get16(raw + 17);
   h.attribute = Get16(raw + 19);
-  h.name.assign(reinterpret_cast<const char*>(raw + kHeaderFixedPart), n);
+  h.name.assign(name, name_length);
   h.crc = Get16(raw + kHeaderFixedPart + n);
 
-  const std::uint64_t data = static_cast<std::uint64_t>(position) + n + 24;
+  const std::uint64_t data = static_cast<std::uint64_t>(position) + 2 + size;
   const std::uint64_t next = data + h.packed_size;
   if (next > file.Size()) return bad();  // the member's data would run past the end of the file
-  if (HeaderChecksum(h) != h.checksum) return bad();
   r.data_position = static_cast<std::uint32_t>(data);
   r.next_position = static_cast<std::uint32_t>(next);
   r.found = true;

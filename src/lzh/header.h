@@ -15,7 +15,7 @@ inline constexpr std::size_t kFirstHeaderSearch = 2048;
 
 // One header in memory; the fields in file order.
 struct LzhHeader {
-  std::uint8_t size = 0;      // header bytes after offset 1: 22 + name length
+  std::uint8_t size = 0;      // header bytes after offset 1: 22 + name length when written here
   std::uint8_t checksum = 0;  // sum of the header bytes from offset 2 on
   char method[5] = {'-', 'l', 'h', '1', '-'};
   std::uint32_t packed_size = 0;
@@ -23,11 +23,11 @@ struct LzhHeader {
   std::uint16_t time = 0;       // DOS packed time
   std::uint16_t date = 0;       // DOS packed date
   std::uint16_t attribute = 0;  // low byte DOS attributes, high byte header level (0)
-  std::string name;             // at most 79 characters
+  std::string name;             // at most 79 characters (a read one: up to its first zero byte)
   std::uint16_t crc = 0;        // CRC-16 of the uncompressed contents
 };
 
-// Bytes a header takes in the file: 24 + name length.
+// Bytes a header written here takes in the file: 24 + name length.
 inline std::size_t HeaderLength(const LzhHeader& h) { return h.name.size() + 24; }
 
 // 8-bit sum of the bytes at offsets 2 .. 1 + size: the 20 field bytes, the name and the CRC.
@@ -52,10 +52,16 @@ struct HeaderRead {
   std::uint32_t next_position = 0;
 };
 
-// Reads the header at position. found is false at the end byte 0, at the physical end of the file
-// (ArchiveStatus stays 0), and for a malformed header (ArchiveStatus 9964): a short header, a
-// missing dash at offset 2 or 6, a name longer than 79, a size byte that disagrees with the name
-// length, data that would run past the end of the file, or a wrong checksum.
+// Reads the header at position. Headers of other writers are read too: a size byte above 22 + name
+// length puts extension data behind the CRC (skipped; the member data starts at 2 + size), and a
+// zero byte in the name ends it (a comment follows). found is false at the end byte 0, at the
+// physical end of the file (ArchiveStatus stays 0), and for a malformed header (ArchiveStatus
+// 9964): a short header, a missing dash at offset 2 or 6, a name longer than 79, a size byte
+// below 22 + name length, data that would run past the end of the file, or a wrong checksum.
 HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position);
+
+// A directory entry of another writer: a name ending in '\' or '/' and no data. It holds nothing
+// to extract.
+bool IsDirectoryEntry(const LzhHeader& h);
 
 }  // namespace zemp

@@ -112,6 +112,8 @@ int CopyPacketFile(std::string_view from, std::string_view to) {
       code = RecordDosError(kDosDiskWriteError);
     }
   }
+  // Not synced here: the copy is written through by ReplacePacketFile before it takes the
+  // packet's place, and a copy a crash leaves behind before that is erased by the next run.
   if (code == kDosOk) code = CopyWholeFile(from, to);
   AfterChange();
   return code;

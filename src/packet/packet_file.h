@@ -42,8 +42,8 @@ bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t coun
 // of the failure (101 for a short write).
 int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view bytes);
 
-// Copies a whole packet file into a new file (CopyWholeFile): 0 or the DOS code of the failure,
-// with no partial copy left.
+// Copies a whole packet file into a new file (CopyWholeFile, not yet written through to the disk:
+// ReplacePacketFile does that): 0 or the DOS code of the failure, with no partial copy left.
 int CopyPacketFile(std::string_view from, std::string_view to);
 // Writes a file's data through to the disk and puts it in place of another (DosReplace).
 int ReplacePacketFile(std::string_view from, std::string_view to);

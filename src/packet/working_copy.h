@@ -2,13 +2,14 @@
 // The working copies of the topic packets a run appends to, which keep every packet whole whatever
 // happens to the run.
 //
-// The first append to a packet in a run copies the packet (whole, written through to the disk)
-// beside it under WorkingCopyName; every append of the run goes into that copy, and CommitPacket
-// puts the copy in place of the packet by an atomic rename. A kill at any instant therefore leaves
-// each packet as it was, or holding every message committed to it, each one whole with its header
-// record. A write that fails (a full disk) erases the copy and the packet stays as it was. A run
-// that ends early in any other way commits the copies it has (each holds whole messages only). A
-// copy that a killed run left behind is erased when the packet is next met.
+// The first append to a packet in a run copies the packet (whole) beside it under
+// WorkingCopyName; every append of the run goes into that copy, and CommitPacket writes the copy
+// through to the disk and puts it in place of the packet by an atomic rename. A kill at any
+// instant therefore leaves each packet as it was, or holding every message committed to it, each
+// one whole with its header record. A write that fails (a full disk) erases the copy and the
+// packet stays as it was. A run that ends early in any other way commits the copies it has (each
+// holds whole messages only). A copy that a killed run left behind is erased when the packet is
+// next met.
 #include <string>
 #include <string_view>
 

@@ -166,20 +166,29 @@ const Listing* ListingOf(const std::string& dir, bool fresh) {
   return &l;
 }
 
-// The entry of dir whose name equals name case-insensitively: exact case first, else the first in
-// byte order. Empty when none. A kept listing is trusted only for a name it has that still exists
-// (a directory's time may not change between two quick changes); anything else reads it again.
-std::string FindNoCase(const std::string& dir, const std::string& name) {
+// Whether the entry exists (a link counts, even a dangling one) and, if so, whether it is a
+// directory or a link to one.
+bool EntryExists(const std::string& path, bool& is_dir) {
   struct stat st;
-  if (lstat(JoinHost(dir, name).c_str(), &st) == 0) return name;
+  is_dir = false;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  is_dir = S_ISDIR(st.st_mode) ||
+           (S_ISLNK(st.st_mode) && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+  return true;
+}
+
+// The entry of dir whose name equals name case-insensitively: exact case first, else the first in
+// byte order. Empty when none; is_dir tells whether it is a directory. A kept listing is trusted
+// only for a name it has that still exists (a directory's time may not change between two quick
+// changes); anything else reads it again.
+std::string FindNoCase(const std::string& dir, const std::string& name, bool& is_dir) {
+  if (EntryExists(JoinHost(dir, name), is_dir)) return name;
   const std::string folded = UpperCaseStr(name);
   for (const bool fresh : {false, true}) {
     const Listing* l = ListingOf(dir, fresh);
     if (l == nullptr) return {};
     const auto it = l->names.find(folded);
-    if (it != l->names.end() && lstat(JoinHost(dir, it->second).c_str(), &st) == 0) {
-      return it->second;
-    }
+    if (it != l->names.end() && EntryExists(JoinHost(dir, it->second), is_dir)) return it->second;
   }
   return {};
 }
@@ -243,14 +252,10 @@ int DosToHostPath(std::string_view dos_path, std::string& host) {
   for (std::size_t i = 0; i < s.parts.size(); ++i) {
     const std::string& part = s.parts[i];
     if (code == kDosOk) {
-      const std::string found = FindNoCase(host, part);
+      bool is_dir = false;
+      const std::string found = FindNoCase(host, part, is_dir);
       host = JoinHost(host, found.empty() ? part : found);
-      if (i + 1 < s.parts.size()) {
-        struct stat st;
-        if (found.empty() || stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-          code = kDosPathNotFound;
-        }
-      }
+      if (i + 1 < s.parts.size() && (found.empty() || !is_dir)) code = kDosPathNotFound;
     } else {
       host = JoinHost(host, part);
     }

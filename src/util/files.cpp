@@ -177,7 +177,6 @@ int CopyWholeFile(std::string_view from, std::string_view to) {
     if ((code = out.Write(block.data(), got, put)) != 0) break;
   }
   if (code == 0 && have_stamp) code = out.SetDateTime(stamp);
-  if (code == 0) code = out.Sync();
   const int close_code = out.Close();
   if (code == 0) code = close_code;
   if (code != 0) DosErase(to);

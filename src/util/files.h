@@ -39,9 +39,9 @@ inline constexpr int kRenameTargetExists = 99;
 bool RenameFile(std::string_view old_name, std::string_view new_name, int& code);
 bool RenameFile(std::string_view old_name, std::string_view new_name);
 
-// Copies the file from into a new file to (an existing to is replaced), keeping the date and time,
-// with the data written through to the disk. On failure the partial copy is erased and the DOS
-// code of the failing step is returned.
+// Copies the file from into a new file to (an existing to is replaced), keeping the date and time.
+// The copy is not written through to the disk: a caller that depends on it syncs it first. On
+// failure the partial copy is erased and the DOS code of the failing step is returned.
 int CopyWholeFile(std::string_view from, std::string_view to);
 
 // The value of an environment variable; empty when it is not set.

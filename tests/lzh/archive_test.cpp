@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "../platform/temp_dir.h"
@@ -513,12 +516,92 @@ INSTANTIATE_TEST_SUITE_P(
         MemberNameCase{"Dot", ".", "", kStatusCannotCreateMember},
         MemberNameCase{"Empty", "", "", kStatusCannotCreateMember},
         MemberNameCase{"NameOfADirectory", "SUB", "", kStatusCannotCreateMember},
-        MemberNameCase{"ZeroByteInName", std::string("CRT.ZMP\0.TXT", 12), "",
-                       kStatusCannotCreateMember},
+        // A zero byte ends the name (what follows is a comment).
+        MemberNameCase{"ZeroByteInName", std::string("CRT.ZMP\0.TXT", 12), "CRT.ZMP", 0},
         MemberNameCase{"ZeroByteBeforeParent", std::string("..\0X", 4), "",
                        kStatusCannotCreateMember},
         MemberNameCase{"ControlByteInName", "CRT\x01.ZMP", "", kStatusCannotCreateMember}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Level-0 archives of other LHA writers: extension data behind the CRC, a comment after a zero
+// byte in the name, directory entries.
+std::vector<testing::ForeignMember> ForeignMembers() {
+  // Unix extension: 'U', modification time, mode, user, group.
+  const Bytes unix_extension = {'U', 0x00, 0x10, 0x5E, 0x2E, 0xA4, 0x81, 0xE8, 0x03, 0x64, 0x00};
+  return {
+      {"UNIX.TXT", unix_extension, "-lh1-", testing::TextBytes(9000, 21)},
+      {"STORED.BIN", {'U', 1, 2}, "-lh0-", testing::RandomBytes(700, 22)},
+      {std::string("AMIGA.TXT\0A comment of the Amiga kind", 37), {}, "-lh1-", testing::TextBytes(5000, 23)},
+      {"DOCS\\", {}, "-lhd-", {}},
+      {"docs/", unix_extension, "-lhd-", {}},
+      {"LAST.TXT", {}, "-lh1-", testing::TextBytes(3000, 24)},
+  };
+}
+
+TEST_F(ArchiveTest, Level0ArchivesOfOtherWritersExtract) {
+  const auto members = ForeignMembers();
+  testing::WriteWholeFile(tmp.Host("F.LZH"), testing::ForeignArchive(members));
+  Extract("F.LZH", "*.*", "out");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(TreeOf(tmp.Host("out")),
+            (std::set<std::string>{"UNIX.TXT", "STORED.BIN", "AMIGA.TXT", "LAST.TXT"}));
+  for (const auto& [name, m] : {std::pair{"UNIX.TXT", members[0]}, std::pair{"STORED.BIN", members[1]},
+                                std::pair{"AMIGA.TXT", members[2]}, std::pair{"LAST.TXT", members[5]}})
+    EXPECT_EQ(testing::ReadWholeFile(tmp.Host(std::string("out/") + name)), m.original) << name;
+
+  const auto list = Members("F.LZH");
+  ASSERT_EQ(list.size(), members.size());
+  EXPECT_EQ(list[2].header.name, "AMIGA.TXT");
+  EXPECT_EQ(list[3].header.name, "DOCS\\");
+  // Each member's data starts 2 + size bytes after its header, extension or not.
+  for (const auto& m : list) EXPECT_EQ(m.data_position, m.next_position - m.header.packed_size);
+  EXPECT_EQ(list[0].data_position, 2u + 22 + 8 + 11);
+
+  // Only directory entries: nothing to do, and no error.
+  testing::WriteWholeFile(tmp.Host("D.LZH"), testing::ForeignArchive({members[3], members[4]}));
+  Extract("D.LZH", "*.*", "dir");
+  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_TRUE(TreeOf(tmp.Host("dir")).empty());
+}
+
+TEST_F(ArchiveTest, ForeignHeaderFaultsAreStillCaught) {
+  auto members = ForeignMembers();
+  Bytes a = testing::ForeignArchive({members[0], members[5]});
+  a[24 + 8 + 3] ^= 0x40;  // a byte of the extension: the checksum no longer holds
+  testing::WriteWholeFile(tmp.Host("E.LZH"), a);
+  Extract("E.LZH", "*.*", "ext");
+  EXPECT_EQ(ArchiveStatus, kStatusBadArchive);
+  EXPECT_FALSE(tmp.Exists("ext/LAST.TXT"));
+  // A directory entry that carries data is no directory entry: its empty file name is refused.
+  members[3].method = "-lh0-";
+  members[3].original = testing::ToBytes("data");
+  testing::WriteWholeFile(tmp.Host("D.LZH"), testing::ForeignArchive({members[3]}));
+  Extract("D.LZH", "*.*", "dirdata");
+  EXPECT_EQ(ArchiveStatus, kStatusCannotCreateMember);
+}
+
+TEST_F(ArchiveTest, Level0ArchivesOfOtherWritersAreReadAlikeByLhasa) {
+  if (!testing::LhasaInstalled()) GTEST_SKIP() << "lhasa is not installed";
+  const auto members = ForeignMembers();
+  testing::WriteWholeFile(tmp.Host("F.LZH"), testing::ForeignArchive(members));
+  tmp.MakeDir("lhasa");
+  const std::string cd = "cd '" + tmp.Host("lhasa") + "' && ";
+  ASSERT_EQ(std::system((cd + "lhasa t ../F.LZH >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((cd + "lhasa xq ../F.LZH >/dev/null 2>&1").c_str()), 0);
+  // lhasa may lower-case the names; it makes the directories as directories.
+  std::map<std::string, Bytes> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(tmp.Host("lhasa"))) {
+    if (!e.is_regular_file()) continue;
+    std::string name = e.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    files[name] = testing::ReadWholeFile(e.path());
+  }
+  EXPECT_EQ(files.size(), 4u);
+  EXPECT_EQ(files["UNIX.TXT"], members[0].original);
+  EXPECT_EQ(files["STORED.BIN"], members[1].original);
+  EXPECT_EQ(files["AMIGA.TXT"], members[2].original);
+  EXPECT_EQ(files["LAST.TXT"], members[5].original);
+}
 
 TEST_F(ArchiveTest, ExtractedFileGetsTheHeaderTime) {
   tmp.WriteFile("t.txt", "time");

@@ -52,6 +52,62 @@ inline Bytes OneMemberArchive(const std::string& name, const Bytes& original, co
   return archive;
 }
 
+// A level-0 member as other LHA writers store it: the name field may hold a zero byte and a
+// comment after the name, and extension bytes may stand between the CRC and the data (the size
+// byte counts them, the checksum covers them). method "-lh1-" codes original, "-lh0-" stores it,
+// anything else ("-lhd-", a directory) carries no data.
+struct ForeignMember {
+  std::string name_field;
+  Bytes extension;
+  std::string method;
+  Bytes original;
+};
+
+inline Bytes ForeignMemberBytes(const ForeignMember& m) {
+  Bytes data;
+  if (m.method == "-lh1-" && !m.original.empty()) {
+    auto enc = NewEncoderBuffers();
+    MemoryReader in(m.original);
+    MemoryWriter out;
+    LzhEncode(*enc, in, static_cast<std::uint32_t>(m.original.size()), out, nullptr);
+    data = out.data;
+  } else if (m.method == "-lh0-") {
+    data = m.original;
+  }
+  const std::size_t n = m.name_field.size();
+  Bytes b(24 + n);
+  b[0] = static_cast<std::uint8_t>(22 + n + m.extension.size());
+  std::copy(m.method.begin(), m.method.begin() + 5, b.begin() + 2);
+  auto put = [&b](std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  put(7, static_cast<std::uint32_t>(data.size()), 4);
+  put(11, static_cast<std::uint32_t>(m.original.size()), 4);
+  put(15, 0x6000, 2);  // 12:00:00
+  put(17, 0x1D1B, 2);  // 1994-08-27
+  put(19, 0x20, 2);    // archive attribute, level 0
+  b[21] = static_cast<std::uint8_t>(n);
+  std::copy(m.name_field.begin(), m.name_field.end(), b.begin() + 22);
+  put(22 + n, Crc16Update(0, m.original.data(), m.original.size()), 2);
+  b.insert(b.end(), m.extension.begin(), m.extension.end());
+  unsigned sum = 0;
+  for (std::size_t i = 2; i < b.size(); ++i) sum += b[i];
+  b[1] = static_cast<std::uint8_t>(sum);
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+// The members one after the other and the end byte.
+inline Bytes ForeignArchive(const std::vector<ForeignMember>& members) {
+  Bytes a;
+  for (const ForeignMember& m : members) {
+    const Bytes b = ForeignMemberBytes(m);
+    a.insert(a.end(), b.begin(), b.end());
+  }
+  a.push_back(0);
+  return a;
+}
+
 // Runs lhasa t and lhasa x on the archive; expects success and the original bytes back.
 inline void CheckWithLhasa(const Bytes& archive, const std::string& name, const Bytes& original) {
   TempDir dir;
