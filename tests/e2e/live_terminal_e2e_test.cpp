@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -79,11 +80,11 @@ class ZemppackLiveTest : public ::testing::Test {
 
   // Starts ZEMPPACK in the pane; its process id goes to PID and its exit status to the pane.
   void Start() {
-    session.Start("cd " + Quote(tmp.path()) + " && ZEMP=" + Quote(tmp.Host("ZEMP")) +
+    session->Start("cd " + Quote(tmp.path()) + " && ZEMP=" + Quote(tmp.Host("ZEMP")) +
                       " TERM=xterm-256color sh -c 'echo $$ > PID; exec " + ZEMPPACK_PATH +
                       "'; echo ZEMPPACK-EXIT=$?; exec sleep 600",
                   80, 25);
-    ASSERT_TRUE(session.WaitFor("ZEMP Files Path :")) << session.Capture();
+    ASSERT_TRUE(session->WaitFor("ZEMP Files Path :")) << session->Capture();
   }
   int Pid() const { return std::stoi(tmp.ReadFile("PID")); }
   testing::PacketState State(const std::string& name, const std::string& plain) {
@@ -99,16 +100,16 @@ class ZemppackLiveTest : public ::testing::Test {
   }
 
   testing::TempDir tmp;
-  tmux::Session session;
+  std::unique_ptr<tmux::Session> session = std::make_unique<tmux::Session>();
   std::string big, small;
 };
 
 TEST_F(ZemppackLiveTest, WindowCounterAndTimeShowWhileItCompressesAndTheSummaryAfter) {
   Start();
-  session.SendKeys("Enter");
+  session->SendKeys("Enter");
   std::string window;
   EXPECT_TRUE(PollLong([&] {
-    window = session.Capture();
+    window = session->Capture();
     return Row(window, 15).find("┌") != std::string::npos &&
            Row(window, 15).find(" Compress ZEMP File ") != std::string::npos &&
            Row(window, 16).find("1 of 2 BIG.ZMP") != std::string::npos &&
@@ -116,10 +117,10 @@ TEST_F(ZemppackLiveTest, WindowCounterAndTimeShowWhileItCompressesAndTheSummaryA
            window.find("ZEMP Path : ") != std::string::npos;
   })) << window;
   // Rows 16 to 18: the counter line with the elapsed time, the count bar, the archive bar.
-  ASSERT_TRUE(SeesChangesWhile(session, "1 of 2 BIG.ZMP", 16, 18, 3)) << session.Capture();
+  ASSERT_TRUE(SeesChangesWhile(*session, "1 of 2 BIG.ZMP", 16, 18, 3)) << session->Capture();
 
-  ASSERT_TRUE(WaitLong(session, "ZEMPPACK-EXIT=")) << session.Capture();
-  const std::string end = Joined(session);
+  ASSERT_TRUE(WaitLong(*session, "ZEMPPACK-EXIT=")) << session->Capture();
+  const std::string end = Joined(*session);
   EXPECT_NE(end.find("ZEMPPACK-EXIT=0"), std::string::npos) << end;
   EXPECT_EQ(end.find("Compress ZEMP File"), std::string::npos) << end;  // the terminal restored
   const std::string big_after = tmp.ReadFile("ZEMP/BIG.ZMP");
@@ -152,20 +153,20 @@ TEST_F(ZemppackLiveTest, CtrlCAndSigintStopAtTheNextSafePointWith130) {
     SCOPED_TRACE(c.name);
     tmp.WriteFile("ZEMP/BIG.ZMP", big);
     tmp.WriteFile("ZEMP/SMALL.ZMP", small);
-    session.Tmux("kill-server 2>/dev/null");
+    session = std::make_unique<tmux::Session>();  // a new server for each run
     Start();
     if (c.during_work) {
-      session.SendKeys("Enter");
-      ASSERT_TRUE(PollLong([&] { return session.Capture().find("1 of 2 BIG.ZMP") != std::string::npos; }))
-          << session.Capture();
+      session->SendKeys("Enter");
+      ASSERT_TRUE(PollLong([&] { return session->Capture().find("1 of 2 BIG.ZMP") != std::string::npos; }))
+          << session->Capture();
     }
     if (c.signal) {
       ASSERT_EQ(::kill(Pid(), SIGINT), 0);
     } else {
-      session.SendKeys("C-c");
+      session->SendKeys("C-c");
     }
-    ASSERT_TRUE(WaitLong(session, "ZEMPPACK-EXIT=")) << session.Capture();
-    const std::string end = Joined(session);
+    ASSERT_TRUE(WaitLong(*session, "ZEMPPACK-EXIT=")) << session->Capture();
+    const std::string end = Joined(*session);
     EXPECT_NE(end.find("ZEMPPACK-EXIT=130"), std::string::npos) << end;
     EXPECT_EQ(end.find("ZEMP Disk File Compresser"), std::string::npos) << end;
     EXPECT_EQ(Names(), (std::vector<std::string>{"BIG.ZMP", "SMALL.ZMP"}));  // nothing left over
