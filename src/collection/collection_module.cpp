@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include "collection/collection_lock.h"
 #include "collection/colour_scheme.h"
 #include "collection/compressed_packet.h"
+#include "collection/leftovers.h"
 #include "collection/path_dialog.h"
 #include "collection/reader_settings.h"
 #include "errors/error_box.h"
@@ -39,6 +41,7 @@ struct CollectionModule {
   bool tall_at_start = false;
   std::string start_dir;
   Stopwatch watch;
+  CollectionLock lock;  // from Enter in the path dialog to the end of the exit processing
 };
 CollectionModule g;
 
@@ -96,6 +99,19 @@ void ShowCollectionMessage(std::string_view text, bool fatal) {
   ArchiveStatus = 0;
 }
 
+void ClaimCollection(std::string_view dir) {
+  switch (g.lock.Take(dir)) {
+    case CollectionLock::Outcome::kTaken:
+      RemoveLeftovers(g.lock.DirectoryFd());
+      break;
+    case CollectionLock::Outcome::kInUse:
+      ShowMessageBox(kCollectionInUseMessage, false);
+      throw ProgramExit{kExitCollectionInUse};
+    case CollectionLock::Outcome::kUnavailable:
+      break;
+  }
+}
+
 void CollectionStartup() {
   g = CollectionModule{};
   g.running = true;
@@ -138,6 +154,8 @@ void CollectionExit() {
   if (console.TallMode() && !g.tall_at_start) console.SetTallMode(false);
   ShowCursor();
   DosChangeDir(g.start_dir);
+  // Every write of the run is done: another program may have the collection now.
+  g.lock.Release();
 }
 
 void StartProgramModules() {

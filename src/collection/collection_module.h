@@ -23,13 +23,24 @@ void FindCollectionDir(std::string& dir);
 // cleared.
 void ShowCollectionMessage(std::string_view text, bool fatal);
 
+// What a program says when another program of the system holds the collection's lock.
+inline constexpr std::string_view kCollectionInUseMessage =
+    "ERROR : ZEMP collection in use by another program. Nothing changed.";
+
+// Called on Enter in the path dialog, before any work on the collection directory dir: takes the
+// collection lock (collection_lock.h), held until the end of the exit processing, and removes the
+// leftovers of killed runs from dir (leftovers.h). When another program holds the lock, shows
+// kCollectionInUseMessage and ends the run with kExitCollectionInUse; nothing is changed. Where
+// the directory's file system cannot lock, the run goes on unlocked and leaves the leftovers.
+void ClaimCollection(std::string_view dir);
+
 // The module's start-up, run last of all start-ups; it arms CollectionExit.
 void CollectionStartup();
 
 // The exit processing, run at every end of a run (normal end, fatal message, error box, run-time
 // error): closes windows and files, writes the reader's settings when the program is the reader,
-// frees the message index and the text buffer, restores the screen mode and the cursor, and
-// changes back to the directory of the start. Runs once per start-up; later calls do nothing.
+// frees the message index and the text buffer, restores the screen mode and the cursor, changes
+// back to the directory of the start, and last releases the collection lock. Runs once per start-up; later calls do nothing.
 void CollectionExit();
 
 // True between CollectionStartup and CollectionExit.

@@ -33,8 +33,8 @@ struct PacketModule {
 PacketModule g;
 
 // Shows the archiver's last status; not fatal, so the message box clears it.
-void ReportArchiveStatus(bool fatal = false) {
-  ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(ArchiveStatus), fatal);
+void ReportArchiveStatus() {
+  ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(ArchiveStatus), false);
 }
 // Shows the archiver's status when the last operation failed; true when it did.
 bool ArchiveFailed() {
@@ -45,6 +45,12 @@ bool ArchiveFailed() {
 void ReportCode(int code) {
   ArchiveStatus = static_cast<std::uint16_t>(code);
   ReportArchiveStatus();
+}
+// Shows why the compressed packet could not be expanded, naming it; not fatal.
+void ReportUnexpandable(std::string_view packet, int code) {
+  ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(static_cast<std::uint16_t>(code)) +
+                     " : " + NameExtPart(packet),
+                 false);
 }
 
 // The window around a compress or expand: 3 rows by 65 columns, one row above and two columns
@@ -194,32 +200,32 @@ void DecompressPacket(std::string& name) {
   SetArchiveProgress(g.progress);
   PacketWindow window(true, " Decompress ZEMP File ");
 
+  // The first failure is the one reported, once, when all is cleaned up.
+  std::uint16_t failure = 0;
+  const auto note = [&failure](int code) {
+    if (failure == 0) failure = static_cast<std::uint16_t>(code);
+  };
   const std::string start_dir = DosCurrentDir();
-  bool failed = false;
-  const int dir_code = DosChangeDir(StripBackslash(DirPart(packet)));
-  if (dir_code != 0) {
-    ReportCode(dir_code);
-    failed = true;
-  }
+  note(DosChangeDir(StripBackslash(DirPart(packet))));
+  ArchiveStatus = 0;
   OpenArchive(packet);
-  if (ArchiveFailed()) failed = true;
-  if (HasForeignMember(MemberNameFor(name))) {
-    failed = true;
-  } else if (dir_code == 0) {
+  note(ArchiveStatus);
+  if (failure == 0 && HasForeignMember(MemberNameFor(name))) note(kStatusCannotCreate);
+  if (failure == 0) {
     // The member goes to this packet's own temporary file, whatever the case of its stored name.
     ExtractFilesTo("*.*", temp);
-    if (ArchiveFailed()) failed = true;
+    note(ArchiveStatus);
   }
   ArchiveBar(100, 100);
   CloseArchive();
   window.Close();
   DosChangeDir(start_dir);
 
-  // A damaged or partial expansion, or a file left from before, never stands in for the packet.
-  if (failed) EraseFile(temp);
-  if (failed || !FileExists(temp)) {
-    if (ArchiveStatus == 0) ArchiveStatus = kStatusCannotCreate;
-    ReportArchiveStatus(true);
+  if (failure == 0 && !FileExists(temp)) failure = kStatusCannotCreate;
+  if (failure != 0) {
+    // A damaged or partial expansion, or a file left from before, never stands in for the packet.
+    EraseFile(temp);
+    ReportUnexpandable(name, failure);
     return;
   }
   name = temp;
@@ -231,6 +237,7 @@ void ExpandPacket(std::string& name) {
   const std::string file = DosRealName(target);
   std::string plain = name;
   DecompressPacket(plain);
+  if (plain == name) return;  // it could not be expanded, and that was reported
   // The expanded packet goes to the disk before it takes the compressed packet's place in one
   // step; a packet that cannot take its place would be written to while still compressed.
   int code = 0;
@@ -241,8 +248,8 @@ void ExpandPacket(std::string& name) {
   }
   if (code == 0) code = DosReplace(plain, file);
   if (code != 0) {
-    ArchiveStatus = static_cast<std::uint16_t>(code);
-    ReportArchiveStatus(true);
+    DosErase(plain);
+    ReportUnexpandable(name, code);
     return;
   }
   name = target;

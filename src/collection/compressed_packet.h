@@ -32,11 +32,15 @@ inline constexpr std::string_view kPacketTempExtension = "___";
 bool IsCompressedPacket(std::string_view name);
 
 // When the packet is compressed: extracts its plain packet beside it under the temporary name and
-// sets name to that name. A plain packet is left as it is.
+// sets name to that name. A plain packet is left as it is. A compressed packet that cannot be
+// expanded (damaged, not an LZH archive, no room) is reported once, not fatally, as
+// "ERROR : ZEMP file. <status text> : <packet name>"; the packet stays as it was, nothing is left
+// beside it, and name is unchanged.
 void DecompressPacket(std::string& name);
 
 // When the packet is compressed: puts its plain packet in its place under the same name (extension
-// "ZMP") and sets name to that name.
+// "ZMP") and sets name to that name. A failure is reported as by DecompressPacket and leaves the
+// packet and name as they were.
 void ExpandPacket(std::string& name);
 
 // Replaces a plain packet by its compressed form under its name with extension "ZMP" (name is set

@@ -138,10 +138,12 @@ void CompressorMain() {
   CloseWindow();
 
   if (AskCollectionDir(s.collection_dir, " Compress ZEMP Files ", SchemeColour(1), SchemeColour(7),
-                       SchemeColour(5)) &&
-      DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
-    s.collection_chosen = true;
-    CompressCollection();
+                       SchemeColour(5))) {
+    ClaimCollection(s.collection_dir);
+    if (DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
+      s.collection_chosen = true;
+      CompressCollection();
+    }
   }
 
   ShowCursor();

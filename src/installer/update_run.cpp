@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "collection/collection_module.h"
@@ -58,6 +59,7 @@ struct UpdateModule {
   UpdateState state;
   Stopwatch watch;
   std::map<std::string, TopicKind> topics;  // by path, as first met in this run
+  std::set<std::string> damaged;  // compressed topic packets that could not be expanded
 };
 UpdateModule g;
 
@@ -84,12 +86,17 @@ void ShowIntro() {
 }
 
 // The expansion step of the duplicate test: a compressed topic packet is put back in its plain
-// form under its own name.
+// form under its own name. One that cannot be expanded is reported the first time only and stays
+// as it is for the rest of the run.
 ExpandResult ExpandTopicPacket(std::string_view path) {
+  const std::string name(path);
+  if (g.damaged.count(name) != 0) return ExpandResult::kFailed;
   if (!IsCompressedPacket(path)) return ExpandResult::kNotCompressed;
-  std::string name(path);
-  ExpandPacket(name);
-  return IsCompressedPacket(name) ? ExpandResult::kFailed : ExpandResult::kExpanded;
+  std::string expanded = name;
+  ExpandPacket(expanded);
+  if (!IsCompressedPacket(expanded)) return ExpandResult::kExpanded;
+  g.damaged.insert(name);
+  return ExpandResult::kFailed;
 }
 
 // The title part of the progress line for the topic packet at path, tested just now.
@@ -168,6 +175,12 @@ void MergeMessages() {
     // Whether the packet was there counts only when the run first meets the topic.
     const bool existed = !g.topics.contains(path) && FileExists(CurrentPacketPath(path));
     const bool present = IsAlreadyPresent(path);
+    if (g.damaged.count(path) != 0) {
+      // Its compressed packet cannot be expanded: it stays as it is, without this message.
+      ++s.skipped_damaged;
+      ShowMergeProgress(h, " ", total);
+      continue;
+    }
     ShowMergeProgress(h, TopicTitlePart(path, existed), total);
     if (!present) {
       AppendMessage(path, h, LoadedText());
@@ -249,6 +262,7 @@ void RunUpdate() {
   CloseWindow();
 
   if (AskCollectionDir(s.collection_dir, " Update ZEMP ", Colour(1), Colour(7), Colour(5))) {
+    ClaimCollection(s.collection_dir);
     MergeMessages();
   }
 
@@ -279,8 +293,8 @@ std::string UpdateSummary() {
   std::string first = CountText(s.installed, "snippet", "snippets") + " added to " +
                       CountText(packets, "topic packet", "topic packets") + " (" +
                       std::to_string(s.present) + " already present, " +
-                      std::to_string(s.skipped_topics) + " skipped)";
-  const int handled = s.installed + s.present + s.skipped_topics;
+                      std::to_string(s.skipped_topics + s.skipped_damaged) + " skipped)";
+  const int handled = s.installed + s.present + s.skipped_topics + s.skipped_damaged;
   if (handled < s.messages) {
     first += ", stopped after " + std::to_string(handled) + " of " + std::to_string(s.messages);
   }

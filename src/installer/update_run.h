@@ -27,7 +27,9 @@ struct UpdateState {
   int messages = 0;            // messages of the update
   int installed = 0;           // messages appended
   int present = 0;             // messages found already present
-  int skipped_topics = 0;      // messages skipped: a bad topic name, a damaged topic packet
+  int skipped_topics = 0;      // messages skipped for their topic name
+  int skipped_damaged = 0;     // messages skipped because their compressed topic packet could
+                               // not be expanded
   std::vector<std::string> created;       // topic packets made by this run (names with extension)
   std::vector<std::string> changed;       // existing topic packets that got messages
   std::vector<std::string> recompressed;  // expanded topic packets compressed again
@@ -48,7 +50,8 @@ bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total);
 void RunUpdate();
 
 // What the last run did, as lines for standard output: "ZEMPUPD: 25 snippets added to 6 topic
-// packets (3 already present, 0 skipped) in /home/user/zemp" and, when any, which topic packets
+// packets (3 already present, 0 skipped) in /home/user/zemp" (skipped: a bad topic name or a
+// damaged compressed topic packet) and, when any, which topic packets
 // were created, changed, compressed again and left expanded.
 std::string UpdateSummary();
 

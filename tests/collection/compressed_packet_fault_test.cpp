@@ -249,7 +249,7 @@ TEST_F(PacketFaultTest, FullDiskLeavesEveryPacketWhole) {
   EXPECT_GT(done, 0);
 }
 
-TEST_F(PacketFaultTest, NoRoomToExpandEndsTheRunAndKeepsTheCompressedPacket) {
+TEST_F(PacketFaultTest, NoRoomToExpandIsReportedAndKeepsTheCompressedPacket) {
   tmp.MakeDir("FULL");
   ScopedMount fs(tmp.Host("FULL"), "tmpfs", "zemp_full", 0, "size=64k");
   if (!fs.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
@@ -264,10 +264,9 @@ TEST_F(PacketFaultTest, NoRoomToExpandEndsTheRunAndKeepsTheCompressedPacket) {
   ASSERT_LT(packed.size(), 48u * 1024);
   Write("FULL/BIG.ZMP", packed);
   std::string name = "C:\\FULL\\BIG.ZMP";
-  EXPECT_THROW(ExpandPacket(name), ProgramExit);
-  ASSERT_FALSE(recorder.messages.empty());
-  EXPECT_EQ(recorder.messages.front(), "ERROR : ZEMP file. Disk is full");
-  EXPECT_EQ(recorder.messages.back(), "ERROR : ZEMP file. Unable to create output file [fatal]");
+  ExpandPacket(name);
+  EXPECT_EQ(name, "C:\\FULL\\BIG.ZMP");
+  EXPECT_EQ(recorder.messages, std::vector<std::string>{"ERROR : ZEMP file. Disk is full : BIG.ZMP"});
   EXPECT_TRUE(Read("FULL/BIG.ZMP") == packed);
   EXPECT_EQ(Names("FULL"), std::vector<std::string>{"BIG.ZMP"});
 }

@@ -201,16 +201,21 @@ TEST_F(CompressedPacketTest, PlainPacketIsLeftAloneByDecompressAndExpand) {
   EXPECT_TRUE(recorder.messages.empty());
 }
 
+// A packet that cannot be expanded is reported once, naming it, and the run goes on: the packet
+// keeps every byte, its name is unchanged, and nothing is left beside it.
 TEST_F(CompressedPacketTest, ZipPacketCannotBeExpanded) {
   const std::string zip = std::string("PK\x03\x04", 4) + testing::RandomBytes(300, 9);
   Write("ZIP.ZMP", zip);
   std::string name = "ZIP.ZMP";
-  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  ExpandPacket(name);
+  EXPECT_EQ(name, "ZIP.ZMP");
   EXPECT_EQ(recorder.messages,
-            (std::vector<std::string>{std::string(kPrefix) + "Not an LZH file",
-                                      std::string(kPrefix) + "Bad archive file format",
-                                      std::string(kPrefix) + "Unable to create output file [fatal]"}));
+            std::vector<std::string>{std::string(kPrefix) + "Not an LZH file : ZIP.ZMP"});
   EXPECT_TRUE(Read("ZIP.ZMP") == zip);
+  EXPECT_EQ(Names(), std::vector<std::string>{"ZIP.ZMP"});
+  DecompressPacket(name);
+  EXPECT_EQ(name, "ZIP.ZMP");
+  EXPECT_EQ(recorder.messages.size(), 2u);
   EXPECT_EQ(Names(), std::vector<std::string>{"ZIP.ZMP"});
 }
 
@@ -219,9 +224,10 @@ TEST_F(CompressedPacketTest, MemberUnderAnotherNameIsNeverWritten) {
   MakeOddArchive("ODD.ZMP", "OTHER.TXT", plain);
   const std::string packed = Read("ODD.ZMP");
   std::string name = "ODD.ZMP";
-  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  ExpandPacket(name);
+  EXPECT_EQ(name, "ODD.ZMP");
   EXPECT_EQ(recorder.messages,
-            std::vector<std::string>{std::string(kPrefix) + "Unable to create output file [fatal]"});
+            std::vector<std::string>{std::string(kPrefix) + "Unable to create output file : ODD.ZMP"});
   EXPECT_EQ(Names(), std::vector<std::string>{"ODD.ZMP"});
   EXPECT_TRUE(Read("ODD.ZMP") == packed);
 }
@@ -237,31 +243,32 @@ TEST_F(CompressedPacketTest, MemberNamedLikeThePacketCannotOverwriteIt) {
   CloseArchive();
   const std::string packed = Read("CRT.ZMP");
   std::string name = "CRT.ZMP";
-  EXPECT_THROW(ExpandPacket(name), ProgramExit);
+  ExpandPacket(name);
+  EXPECT_EQ(recorder.messages.size(), 1u);
   EXPECT_TRUE(Read("CRT.ZMP") == packed);
   EXPECT_FALSE(Exists("CRT.___"));
 }
 
-// A compressed packet cut short anywhere: the expansion ends the run with the archiver's message
-// and the packet keeps every byte; or, when only the end byte or the header record copy is cut, it
+// A compressed packet cut short anywhere: the expansion shows the archiver's message naming the
+// packet, which keeps every byte; or, when only the end byte or the header record copy is cut, it
 // expands whole; a remnant too short to be recognised as compressed is left alone.
 TEST_F(CompressedPacketTest, TruncatedCompressedPacketIsKeptOrExpandedWhole) {
   const std::string plain = MakePacket("CRT", 30);
   Write("CRT.ZMP", plain);
   Compress("CRT.ZMP");
   const std::string packed = Read("CRT.ZMP");
-  enum Outcome { kLeftAlone, kEnds, kExpands };
+  enum Outcome { kLeftAlone, kFails, kExpands };
   struct Cut {
     const char* name;
     std::size_t size;
     Outcome outcome;
   } cuts[] = {{"shorter than the archive mark", 4, kLeftAlone},
-              {"right after the archive mark", 5, kEnds},
-              {"inside the member header", 15, kEnds},
-              {"right after the member header", 31, kEnds},
-              {"inside the data", packed.size() / 2, kEnds},
+              {"right after the archive mark", 5, kFails},
+              {"inside the member header", 15, kFails},
+              {"right after the member header", 31, kFails},
+              {"inside the data", packed.size() / 2, kFails},
               {"without the end byte", packed.size() - kRecordSize - 1, kExpands},
-              {"inside the last data byte", packed.size() - kRecordSize - 2, kEnds},
+              {"inside the last data byte", packed.size() - kRecordSize - 2, kFails},
               {"inside the header record copy", packed.size() - 50, kExpands},
               {"without the header record copy", packed.size() - kRecordSize, kExpands}};
   for (const Cut& c : cuts) {
@@ -270,33 +277,52 @@ TEST_F(CompressedPacketTest, TruncatedCompressedPacketIsKeptOrExpandedWhole) {
     Write("CRT.ZMP", cut);
     recorder.messages.clear();
     std::string name = "CRT.ZMP";
-    if (c.outcome == kEnds) {
-      EXPECT_THROW(ExpandPacket(name), ProgramExit);
-      ASSERT_FALSE(recorder.messages.empty());
+    if (c.outcome == kFails) {
+      ExpandPacket(name);
+      ASSERT_EQ(recorder.messages.size(), 1u);
       EXPECT_EQ(recorder.messages.back().rfind(kPrefix, 0), 0u) << recorder.messages.back();
+      EXPECT_TRUE(recorder.messages.back().ends_with(" : CRT.ZMP")) << recorder.messages.back();
     } else {
       ExpandPacket(name);
       EXPECT_TRUE(recorder.messages.empty());
     }
+    EXPECT_EQ(name, "CRT.ZMP");
     EXPECT_TRUE(Read("CRT.ZMP") == (c.outcome == kExpands ? plain : cut));
     EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
   }
 }
 
+// A byte of the coded data changed: the coded member fails in its decoding or its CRC, the stored
+// one (random bytes do not compress) in its CRC.
 TEST_F(CompressedPacketTest, DamagedDataNeverTakesThePacketsPlace) {
-  const std::string plain = MakePacket("CRT", 40);
-  Write("CRT.ZMP", plain);
-  Compress("CRT.ZMP");
-  std::string packed = Read("CRT.ZMP");
-  packed[packed.size() / 2] = static_cast<char>(packed[packed.size() / 2] ^ 0x55);
-  Write("CRT.ZMP", packed);
-  std::string name = "CRT.ZMP";
-  EXPECT_THROW(ExpandPacket(name), ProgramExit);
-  ASSERT_GE(recorder.messages.size(), 2u);
-  EXPECT_EQ(recorder.messages.front().rfind(kPrefix, 0), 0u);
-  EXPECT_EQ(recorder.messages.back(), std::string(kPrefix) + "Unable to create output file [fatal]");
-  EXPECT_TRUE(Read("CRT.ZMP") == packed);
-  EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
+  struct Case {
+    const char* label;
+    std::string plain;
+    const char* reason;  // the status text, or nullptr for any
+  } cases[] = {{"coded", MakePacket("CRT", 40), nullptr},
+               {"stored", MakePacket("RND", 0) + testing::RandomBytes(5000, 4),
+                "Bad CRC, file is probably corrupted"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    recorder.messages.clear();
+    Write("CRT.ZMP", c.plain);
+    Compress("CRT.ZMP");
+    std::string packed = Read("CRT.ZMP");
+    packed[packed.size() / 2] = static_cast<char>(packed[packed.size() / 2] ^ 0x55);
+    Write("CRT.ZMP", packed);
+    std::string name = "CRT.ZMP";
+    ExpandPacket(name);
+    EXPECT_EQ(name, "CRT.ZMP");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    const std::string& shown = recorder.messages[0];
+    EXPECT_EQ(shown.rfind(kPrefix, 0), 0u) << shown;
+    EXPECT_TRUE(shown.ends_with(" : CRT.ZMP")) << shown;
+    if (c.reason) {
+      EXPECT_EQ(shown, std::string(kPrefix) + c.reason + " : CRT.ZMP");
+    }
+    EXPECT_TRUE(Read("CRT.ZMP") == packed);
+    EXPECT_EQ(Names(), std::vector<std::string>{"CRT.ZMP"});
+  }
 }
 
 TEST_F(CompressedPacketTest, StaleReadOnlyExpansionIsNeverTakenForThePacket) {
@@ -307,8 +333,10 @@ TEST_F(CompressedPacketTest, StaleReadOnlyExpansionIsNeverTakenForThePacket) {
   Write("CRT.___", "an old, different packet");
   ASSERT_EQ(DosSetAttributes("CRT.___", kAttrReadOnly), 0);
   std::string name = "CRT.ZMP";
-  EXPECT_THROW(ExpandPacket(name), ProgramExit);
-  EXPECT_EQ(recorder.messages.back(), std::string(kPrefix) + "Unable to create output file [fatal]");
+  ExpandPacket(name);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_EQ(recorder.messages.back().rfind(kPrefix, 0), 0u) << recorder.messages.back();
+  EXPECT_EQ(name, "CRT.ZMP");
   EXPECT_TRUE(Read("CRT.ZMP") == packed);
 }
 

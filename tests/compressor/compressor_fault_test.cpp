@@ -13,6 +13,7 @@
 #include "../support/file_faults.h"
 #include "../support/kill_trials.h"
 #include "../support/scripted_run.h"
+#include "collection/collection_lock.h"
 #include "collection/compressed_packet.h"
 #include "compressor/compressor.h"
 #include "platform/console_keys.h"
@@ -117,6 +118,16 @@ class CompressorFaultTest : public testing::CollectionFixture {
     return faults + CheckDone();
   }
 
+  // The random-instant trials.
+  testing::KillTrialSteps Steps() {
+    testing::KillTrialSteps steps;
+    steps.reset = [this] { RestorePristine(); };
+    steps.run = [this] { return RunFull(); };
+    steps.check_kept = [this] { return CheckContentKept(); };
+    steps.check_rerun = [this] { return CheckRerunCompletes(); };
+    return steps;
+  }
+
   std::map<std::string, std::string> plain_, pristine_;
   long reference_changes_ = 0;
   std::int64_t reference_bytes_ = 0;
@@ -180,13 +191,25 @@ TEST_F(CompressorFaultTest, FullDiskKeepsEveryPacketAndARerunCompletes) {
 // The whole run killed at random instants over its length: the same invariants at every instant.
 // ZEMP_KILL_TRIALS and ZEMP_KILL_TRIALS_SEED change the number of trials and the seed.
 TEST_F(CompressorFaultTest, KillAtRandomInstantsKeepsEveryPacketAndARerunCompletes) {
-  const testing::KillTrialSteps steps{[this] { RestorePristine(); }, [this] { RunFull(); },
-                                      [this] { return CheckContentKept(); },
-                                      [this] { return CheckRerunCompletes(); }};
+  const testing::KillTrialSteps steps = Steps();
   const std::chrono::nanoseconds length = testing::UndisturbedLength(steps);
   ASSERT_GT(length.count(), 0) << "an undisturbed run did not finish";
   ASSERT_EQ(CheckDone(), "");
   const testing::KillPlan plan = testing::PlanKills(length, 940828, 80);
+  EXPECT_EQ(testing::RunKillTrials(plan, steps, tally_), "");
+  tally_.Report(plan, length);
+}
+
+// The same with a second ZEMPPACK started on the collection at a random instant of the first one's
+// run (or after its end): one has the collection and the other is refused, or the second works on
+// what the killed one left. The same invariants hold.
+TEST_F(CompressorFaultTest, KillAtRandomInstantsWithASecondZemppackKeepsEveryPacket) {
+  testing::KillTrialSteps steps = Steps();
+  const std::chrono::nanoseconds length = testing::UndisturbedLength(steps);
+  ASSERT_GT(length.count(), 0) << "an undisturbed run did not finish";
+  steps.second = [this] { return RunFull(); };
+  steps.refused_exit = kExitCollectionInUse;
+  const testing::KillPlan plan = testing::PlanKills(length, 940829, 24);
   EXPECT_EQ(testing::RunKillTrials(plan, steps, tally_), "");
   tally_.Report(plan, length);
 }

@@ -12,6 +12,8 @@
 #include "../collection/collection_fixture.h"
 #include "../collection/packet_test_support.h"
 #include "../golden/golden.h"
+#include "collection/collection_lock.h"
+#include "collection/collection_module.h"
 #include "collection/compressed_packet.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
@@ -143,6 +145,40 @@ TEST_F(CompressorTest, SecondRunChangesNothing) {
   console.PushKey(kEnter);
   ASSERT_EQ(RunCompressor(), 0);
   EXPECT_TRUE(Files("ZEMP") == after_first);
+}
+
+// Another program holds the collection: a message says so, nothing changes (a killed run's
+// leftovers included, which may be that program's work), and the exit status is 3.
+TEST_F(CompressorTest, CollectionInUseIsRefusedAndNothingChanges) {
+  Write("ZEMP/CRT.)1(", "an archive being built");
+  const auto before = Files("ZEMP");
+  CollectionLock other;
+  ASSERT_EQ(other.Take("C:\\ZEMP"), CollectionLock::Outcome::kTaken);
+  std::string box;
+  console.PushPause();
+  console.PushKey(kEnter);
+  console.PushAction([&] { box = console.GlyphPlane(); });
+  console.PushKey(kEscape);
+  EXPECT_EQ(RunCompressor(), kExitCollectionInUse);
+  EXPECT_NE(box.find(kCollectionInUseMessage), std::string::npos) << box;
+  EXPECT_EQ(Compressor().item_counter, 0);
+  EXPECT_TRUE(Files("ZEMP") == before);
+  EXPECT_EQ(DosCurrentDir(), tmp.Dos());
+}
+
+// The leftovers of killed runs go before the work, also beside a packet this run leaves alone.
+TEST_F(CompressorTest, LeftoversOfKilledRunsAreRemovedFirst) {
+  for (const char* name : {"DOS.___", "DOS.)0(", "DOS.)1(", "DOS.)2(", "GREPZEMP.)3(",
+                           "GREPZEMP.ZMP.NEW"}) {
+    Write(std::string("ZEMP/") + name, "left by a killed run");
+  }
+  console.PushPause();
+  console.PushKey(kEnter);
+  ASSERT_EQ(RunCompressor(), 0);
+  EXPECT_EQ(Names("ZEMP"), (std::vector<std::string>{"CRT.ZMP", "DOS.ZMP", "GREPZEMP.ZMP"}));
+  EXPECT_TRUE(Read("ZEMP/DOS.ZMP") == dos_packed);
+  EXPECT_TRUE(Read("ZEMP/GREPZEMP.ZMP") == grep);
+  EXPECT_EQ(CrtState(), PacketState::kCompressed);
 }
 
 TEST_F(CompressorTest, EscapeInTheDialogChangesNothing) {

@@ -1,5 +1,7 @@
-// The real ZEMPUPD binary, carrying the sample update: its command line, and a whole run in a real
-// pseudo-terminal under tmux against a demo collection.
+// The real ZEMPUPD binary, carrying the sample update: its command line, a whole run in a real
+// pseudo-terminal under tmux against a demo collection, and runs beside other programs of the
+// system on the same collection.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "../ui/tmux_session.h"
 #include "collection/collection_module.h"
 #include "installer/demo_collection.h"
+#include "util/temp_names.h"
 
 namespace zemp {
 namespace {
@@ -57,11 +60,58 @@ void MakeDemoIn(const zemp::testing::TempDir& tmp) {
   ASSERT_TRUE(made) << error;
 }
 
-// Starts ZEMPUPD in the session on tmp's ZEMP folder; the pane stays after the program ends.
-void StartInstaller(const tmux::Session& session, const zemp::testing::TempDir& tmp) {
+// Starts the program in the session in tmp's ZEMP folder, with ZEMP naming it; the pane stays
+// after the program ends and then shows "<label>-EXIT=<status>". The program's process id is
+// written to tmp's file pid_file first, when one is named.
+void StartProgram(const tmux::Session& session, const zemp::testing::TempDir& tmp,
+                  const std::string& program, const std::string& label,
+                  const std::string& pid_file = "") {
+  const std::string pid = pid_file.empty() ? "" : "echo $$ > " + Quote(tmp.Host(pid_file)) + "; ";
   session.Start("cd " + Quote(tmp.Host("ZEMP")) + " && ZEMP=" + Quote(tmp.Host("ZEMP")) +
-                    " TERM=xterm-256color " + ZEMPUPD_PATH + "; echo ZEMPUPD-EXIT=$?; exec sleep 600",
+                    " TERM=xterm-256color sh -c " + Quote(pid + "exec " + program) + "; echo " +
+                    label + "-EXIT=$?; exec sleep 600",
                 80, 25);
+}
+
+// Starts ZEMPUPD in the session on tmp's ZEMP folder; the pane stays after the program ends.
+void StartInstaller(const tmux::Session& session, const zemp::testing::TempDir& tmp,
+                    const std::string& pid_file = "") {
+  StartProgram(session, tmp, ZEMPUPD_PATH, "ZEMPUPD", pid_file);
+}
+
+// Every file of tmp's ZEMP folder with its bytes.
+std::map<std::string, std::string> CollectionFiles(const zemp::testing::TempDir& tmp) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Host("ZEMP"))) {
+    files[e.path().filename().string()] = tmp.ReadFile("ZEMP/" + e.path().filename().string());
+  }
+  return files;
+}
+
+// The names in tmp's ZEMP folder that are temporaries of this system.
+std::vector<std::string> Leftovers(const zemp::testing::TempDir& tmp) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : CollectionFiles(tmp)) {
+    if (IsTemporaryName(name)) names.push_back(name);
+  }
+  return names;
+}
+
+// A second program started on a collection another one holds: it says so, changes nothing and
+// ends with exit status 3.
+void ExpectRefused(const zemp::testing::TempDir& tmp, const std::string& program,
+                   const std::string& label) {
+  SCOPED_TRACE(label);
+  const auto before = CollectionFiles(tmp);
+  tmux::Session session;
+  StartProgram(session, tmp, program, label);
+  ASSERT_TRUE(session.WaitFor("ZEMP Files Path :")) << session.Capture();
+  session.SendKeys("Enter");
+  ASSERT_TRUE(session.WaitFor(std::string(kCollectionInUseMessage))) << session.Capture();
+  session.SendKeys("Enter");
+  ASSERT_TRUE(session.WaitFor(label + "-EXIT=")) << session.Capture();
+  EXPECT_NE(session.Capture().find(label + "-EXIT=3"), std::string::npos) << session.Capture();
+  EXPECT_TRUE(CollectionFiles(tmp) == before);
 }
 
 // Messages of each topic packet once the sample update is in the demo collection.
@@ -168,6 +218,80 @@ TEST(ZempupdTerminal, ClosedTerminalLeavesEveryPacketWholeAndARerunCompletes) {
   }
   for (const auto& e : std::filesystem::directory_iterator(tmp.Host("ZEMP"))) {
     EXPECT_NE(e.path().extension(), ".NEW") << e.path();
+  }
+}
+
+// Two installers, and an installer and ZEMPPACK, on one collection: while the first installer
+// holds it (asking whether to compress), the others are refused and change nothing; once it has
+// ended, ZEMPPACK has the collection.
+TEST(ZempupdTerminal, SecondProgramIsRefusedWhileTheInstallerHoldsTheCollection) {
+  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  zemp::testing::TempDir tmp;
+  MakeDemoIn(tmp);
+  tmux::Session first;
+  StartInstaller(first, tmp);
+  ASSERT_TRUE(first.WaitFor("ZEMP Files Path :")) << first.Capture();
+  first.SendKeys("Enter");
+  ASSERT_TRUE(first.WaitFor("Compress Files (Y/N)")) << first.Capture();
+
+  ExpectRefused(tmp, ZEMPUPD_PATH, "ZEMPUPD");
+  ExpectRefused(tmp, ZEMPPACK_PATH, "ZEMPPACK");
+
+  first.SendKeys("y");
+  ASSERT_TRUE(first.WaitFor("What is new in this ZEMP update")) << first.Capture();
+  first.SendKeys("Escape");
+  ASSERT_TRUE(first.WaitFor("ZEMPUPD-EXIT=")) << first.Capture();
+  EXPECT_NE(first.Capture().find("ZEMPUPD-EXIT=0"), std::string::npos) << first.Capture();
+  for (const auto& [name, count] : kCompleteCounts) {
+    const testing::TopicContent t = testing::ReadTopic(tmp.ReadFile(std::string("ZEMP/") + name));
+    EXPECT_EQ(t.messages.size(), count) << name;
+  }
+
+  tmux::Session after;
+  StartProgram(after, tmp, ZEMPPACK_PATH, "ZEMPPACK");
+  ASSERT_TRUE(after.WaitFor("ZEMP Files Path :")) << after.Capture();
+  after.SendKeys("Enter");
+  ASSERT_TRUE(after.WaitFor("ZEMPPACK-EXIT=")) << after.Capture();
+  EXPECT_NE(after.Capture().find("ZEMPPACK-EXIT=0"), std::string::npos) << after.Capture();
+  EXPECT_TRUE(testing::LooksCompressed(tmp.ReadFile("ZEMP/CRT.ZMP")));
+}
+
+// The installer killed while it holds the collection: its lock goes with it, and the next run
+// has the collection, removes what killed runs left, and completes the update.
+TEST(ZempupdTerminal, KilledInstallerNeverBlocksTheNextRun) {
+  if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  zemp::testing::TempDir tmp;
+  MakeDemoIn(tmp);
+  {
+    tmux::Session session;
+    StartInstaller(session, tmp, "ZEMPUPD.PID");
+    ASSERT_TRUE(session.WaitFor("ZEMP Files Path :")) << session.Capture();
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Compress Files (Y/N)")) << session.Capture();
+    const int pid = std::stoi(tmp.ReadFile("ZEMPUPD.PID"));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(session.WaitFor("ZEMPUPD-EXIT=137")) << session.Capture();
+  }
+  // What a kill during the compress pass leaves beside a packet.
+  const std::string dos = tmp.ReadFile("ZEMP/DOS.ZMP");
+  tmp.WriteFile("ZEMP/DOS.___", dos);
+  tmp.WriteFile("ZEMP/DOS.)1(", "");
+  tmp.WriteFile("ZEMP/DOS.)2(", dos.substr(0, 200));
+
+  tmux::Session session;
+  StartInstaller(session, tmp);
+  ASSERT_TRUE(session.WaitFor("ZEMP Files Path :")) << session.Capture();
+  session.SendKeys("Enter");
+  ASSERT_TRUE(session.WaitFor("What is new in this ZEMP update")) << session.Capture();
+  session.SendKeys("Escape");
+  ASSERT_TRUE(session.WaitFor("ZEMPUPD-EXIT=")) << session.Capture();
+  EXPECT_NE(session.Capture().find("ZEMPUPD-EXIT=0"), std::string::npos) << session.Capture();
+  EXPECT_EQ(Leftovers(tmp), std::vector<std::string>{});
+  EXPECT_TRUE(tmp.ReadFile("ZEMP/DOS.ZMP") == dos);
+  for (const auto& [name, count] : kCompleteCounts) {
+    const testing::TopicContent t = testing::ReadTopic(tmp.ReadFile(std::string("ZEMP/") + name));
+    EXPECT_EQ(t.fault, "") << name;
+    EXPECT_EQ(t.messages.size(), count) << name;
   }
 }
 

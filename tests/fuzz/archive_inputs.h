@@ -149,8 +149,16 @@ inline std::string RunCompressedPacketInput(std::string_view bytes,
     if (now != bytes) return "the run ended and the packet changed";
     return "";
   }
-  if (!reports.empty()) return "a message and the run went on: " + reports.back();
   if (name != "ZEMP\\CRT.ZMP") return "the packet's name became " + name;
+  if (!reports.empty()) {
+    // A packet that cannot be expanded: one message naming it, and the packet as it was.
+    if (reports.size() != 1) return "more than one message: " + reports.back();
+    if (reports[0].rfind("ERROR : ZEMP file. ", 0) != 0 || !reports[0].ends_with(" : CRT.ZMP")) {
+      return "the message " + reports[0];
+    }
+    if (now != bytes) return "a message and the packet changed";
+    return "";
+  }
   if (!compressed) return now == bytes ? "" : "a plain packet changed";
   if (plain && now != *plain) return "the expanded packet is not the plain packet";
   if (now == bytes) return "a compressed packet stayed compressed";
