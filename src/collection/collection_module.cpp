@@ -18,6 +18,7 @@
 #include "packet/working_copy.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/interrupt.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
 #include "ui/printer.h"
@@ -91,7 +92,10 @@ void ShowCollectionMessage(std::string_view text, bool fatal) {
   std::uint8_t key = 0;
   const int col = ScreenWidth() / 2 - static_cast<int>(text.size()) / 2;
   ShowButtonMessage(ScreenHeight() / 2, col, SchemeColour(8), text, key);
-  if (fatal) throw ProgramExit{0};
+  if (fatal) {
+    AddExitNote(std::string(text));  // still to be read once the terminal is restored
+    throw ProgramExit{kFailureExitCode};
+  }
   ArchiveStatus = 0;
 }
 
@@ -166,12 +170,15 @@ void StartProgramModules() {
 }
 
 int RunCollectionProgram(const std::function<void()>& main_body) {
-  return RunMainBody(
+  ClearInterrupt();
+  const int code = RunMainBody(
       [&main_body] {
         StartProgramModules();
         main_body();
       },
       CollectionExit);
+  // Ctrl-C after the last point that looks for it still ends the run as stopped.
+  return code == kSuccessExitCode && InterruptRequested() ? kInterruptExitCode : code;
 }
 
 bool CollectionRunning() { return g.running; }

@@ -18,8 +18,9 @@ namespace zemp {
 void FindCollectionDir(std::string& dir);
 
 // The message box: the error tone, then the text as a button message in the middle of the screen
-// in scheme colour 8, waiting for a key. Fatal: ends the program (ProgramExit{0}); otherwise the
-// archiver's last status is cleared.
+// in scheme colour 8, waiting for a key. Fatal: ends the program (ProgramExit{kFailureExitCode},
+// the text kept as an exit note for standard error); otherwise the archiver's last status is
+// cleared.
 void ShowCollectionMessage(std::string_view text, bool fatal);
 
 // What a program says when another program of the system holds the collection's lock.
@@ -50,7 +51,9 @@ bool CollectionRunning();
 void StartProgramModules();
 
 // A whole program run on the console and clock in force: the start-ups, then main_body under the
-// top-level error handler, then the exit processing at every end. Returns the exit code.
+// top-level error handler, then the exit processing at every end. Returns the exit code: that of
+// the ProgramExit that ended the run (kFailureExitCode after a fatal message, the error box or a
+// run-time error), kInterruptExitCode after Ctrl-C or SIGINT, else 0.
 int RunCollectionProgram(const std::function<void()>& main_body);
 
 // The directory current at start-up.

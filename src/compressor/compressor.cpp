@@ -1,11 +1,13 @@
 #include "compressor/compressor.h"
 
 #include <array>
+#include <vector>
 
 #include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
 #include "collection/compressed_packet.h"
 #include "collection/path_dialog.h"
+#include "collection/run_summary.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "ui/drawing.h"
@@ -83,11 +85,20 @@ void CompressCollection() {
     ShowProgress(17, 10, 61, SchemeColour(5), s.item_counter, s.packet_count);
     // A directory named like a packet is counted but has nothing to compress.
     const bool is_file = (search.attr & (kAttrDirectory | kAttrVolume)) == 0;
-    if (is_file && !IsCompressedPacket(s.current_file) &&
-        !ContainsNoCase("GREP", s.current_file)) {
+    if (is_file && (IsCompressedPacket(s.current_file) || ContainsNoCase("GREP", s.current_file))) {
+      ++s.left_alone;
+    } else if (is_file) {
       WriteElapsedTime();
+      const std::uint32_t before = FileSizeOf(s.current_file);
       std::string name = s.current_file;
       CompressPacket(name, false);
+      if (IsCompressedPacket(name)) {
+        ++s.compressed;
+        s.bytes_before += before;
+        s.bytes_after += FileSizeOf(name);
+      } else {
+        ++s.failed;
+      }
     }
     found = DosFindNext(search) == 0;
   }
@@ -129,7 +140,10 @@ void CompressorMain() {
   if (AskCollectionDir(s.collection_dir, " Compress ZEMP Files ", SchemeColour(1), SchemeColour(7),
                        SchemeColour(5))) {
     ClaimCollection(s.collection_dir);
-    if (DosChangeDir(StripBackslash(s.collection_dir)) == 0) CompressCollection();
+    if (DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
+      s.collection_chosen = true;
+      CompressCollection();
+    }
   }
 
   ShowCursor();
@@ -139,5 +153,23 @@ void CompressorMain() {
 }
 
 int RunCompressor() { return RunCollectionProgram(CompressorMain); }
+
+std::string CompressorSummary() {
+  const CompressorState& s = g.state;
+  if (!s.collection_chosen) return SummaryLines("ZEMPPACK", {"nothing compressed"});
+  std::string first = CountText(s.compressed, "packet", "packets") + " compressed, " +
+                      std::to_string(s.left_alone) + " left alone (already compressed or GREP), " +
+                      std::to_string(s.failed) + " failed";
+  if (s.item_counter < s.packet_count) {
+    first += ", stopped after " + std::to_string(s.item_counter) + " of " +
+             std::to_string(s.packet_count);
+  }
+  std::vector<std::string> lines = {first + " in " + HostDirText(s.collection_dir)};
+  if (s.compressed > 0) {
+    lines.push_back(std::to_string(s.bytes_before) + " bytes before, " +
+                    std::to_string(s.bytes_after) + " bytes after");
+  }
+  return SummaryLines("ZEMPPACK", lines);
+}
 
 }  // namespace zemp

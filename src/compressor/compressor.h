@@ -18,6 +18,13 @@ struct CompressorState {
   std::string current_file;    // packet being worked on, without directory
   std::uint16_t packet_count = 0;
   std::uint16_t item_counter = 0;
+  // For the summary.
+  bool collection_chosen = false;  // Enter on an existing directory
+  int compressed = 0;              // packets compressed in this run
+  int left_alone = 0;              // already compressed, or "GREP" in the name
+  int failed = 0;                  // reported and left plain
+  std::uint64_t bytes_before = 0;  // of the packets compressed, plain and compressed
+  std::uint64_t bytes_after = 0;
 };
 const CompressorState& Compressor();
 
@@ -34,5 +41,10 @@ void CompressorMain();
 // The whole program on the console in force: every module's start-up, the main body under the
 // top-level error handler, and the exit processing. Returns the exit code.
 int RunCompressor();
+
+// What the last run did, as lines for standard output: "ZEMPPACK: 3 packets compressed, 1 left
+// alone (already compressed or GREP), 0 failed in /home/user/zemp" and, when any was compressed,
+// "ZEMPPACK: 41943040 bytes before, 12582912 bytes after".
+std::string CompressorSummary();
 
 }  // namespace zemp

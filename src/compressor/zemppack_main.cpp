@@ -1,6 +1,6 @@
-// ZEMPPACK on the terminal: the command line, the terminal console, then the program.
+// ZEMPPACK on the terminal: the command line, then the program on the terminal console and its
+// summary once the terminal is restored.
 #include <iostream>
-#include <string>
 
 #include "collection/command_line.h"
 #include "compressor/compressor.h"
@@ -12,11 +12,5 @@ int main(int argc, char** argv) {
                          "Compresses the packet files (*.ZMP) of a ZEMP snippet collection.",
                          kCompressorVersion};
   if (const auto code = HandleCommandLine(info, argc, argv, std::cout, std::cerr)) return *code;
-  std::string why;
-  auto console = TerminalConsole::Open(&why);
-  if (!console) return ReportNoTerminal("ZEMPPACK", why);
-  SetConsole(console.get());
-  const int code = RunCompressor();
-  SetConsole(nullptr);
-  return code;
+  return RunOnTerminal("ZEMPPACK", RunCompressor, CompressorSummary);
 }

@@ -147,7 +147,9 @@ void ShowError(const ErrorContext& ctx) {
   if (!ctx.retry_allowed || key == 'a') {
     CloseAllWindowsAnimated();
     ShowCursor();
-    throw ProgramExit{0};
+    // What the box said, still to be read once the terminal is restored.
+    AddExitNote(ctx.source + ": error " + NumberText(code, 0, false) + " - " + TrimTrailing(description));
+    throw ProgramExit{kFailureExitCode};
   }
   // A retry: the code stays pending, so the caller's loop repeats the operation.
   pending_code = code;

@@ -3,7 +3,8 @@
 // failing operation describes itself in the module-wide ErrorContext (where it failed, what the
 // user should do, whether a retry makes sense), stores its status in PendingErrorCode and calls
 // ShowError, which draws the box, sounds the warning, waits for a key, optionally logs the error
-// to LAST.ERR, and then ends the program (ProgramExit with code 0) or returns for a retry.
+// to LAST.ERR, and then ends the program (ProgramExit with kFailureExitCode, what the box said kept
+// as an exit note for standard error) or returns for a retry.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ void SetPendingErrorCode(std::uint16_t code);
 // flag and the context's code to 0.
 void SetErrorContext(std::string_view source, std::string_view action, bool retry_allowed);
 
-// Shows the box for the context. Ends the program by throwing ProgramExit{0} after the key unless
+// Shows the box for the context. Ends the program by throwing ProgramExit{1} after the key unless
 // a retry was allowed and the key was not "a" or "A"; then it returns with the shown code still
 // in PendingErrorCode, so that the caller's loop repeats the operation. Without an extended error
 // for an operating-system code (below 98) it returns at once, no box, the code left pending.

@@ -1,6 +1,5 @@
 #include "errors/runtime_errors.h"
 
-#include <cstdio>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -23,11 +22,10 @@ bool hook_enabled = false;
 RuntimeHandler registered_handler = nullptr;
 std::string failure_description;  // of the run-time error being handled
 
-// The run time's own end of a run-time error, after the exit processing has restored the screen.
-void WriteRuntimeErrorMessage(std::uint16_t code) {
-  const std::string message =
-      "Runtime error " + NumberText(code, 0, false) + " at " + ErrorAddressText() + ".\n";
-  std::fputs(message.c_str(), stderr);
+// The run time's own message of a run-time error, for standard error once the terminal is
+// restored.
+void NoteRuntimeErrorMessage(std::uint16_t code) {
+  AddExitNote("Runtime error " + NumberText(code, 0, false) + " at " + ErrorAddressText() + ".");
 }
 
 // Runs the exit processing; a failure inside it cannot be reported any more and is dropped.
@@ -120,11 +118,11 @@ int RunMainBody(const std::function<void()>& body, const std::function<void()>& 
       exit_code = *boxed;
     } else {
       runtime_error = failure.code;
-      exit_code = failure.code;
+      exit_code = kFailureExitCode;
     }
   }
   RunExitProcessing(exit_processing);
-  if (runtime_error) WriteRuntimeErrorMessage(*runtime_error);
+  if (runtime_error) NoteRuntimeErrorMessage(*runtime_error);
   return exit_code;
 }
 

@@ -2,10 +2,10 @@
 // The run-time error hook as a top-level handler around the programs' main body. An exception that
 // escapes the body is a run-time error: it gets the code it maps to (203 out of memory, 201 range
 // check, the DOS code of an input/output error, 204 otherwise) and is shown in the error box
-// through the registered handler; the program then ends with exit code 0 after its exit
+// through the registered handler; the program then ends with kFailureExitCode (1) after its exit
 // processing. Without a hook or handler (or when the box itself fails) the run time's own
-// termination follows: the exit processing, "Runtime error N at SSSS:OOOO." on standard error and
-// the code N as exit code.
+// termination follows: the exit processing, "Runtime error N at SSSS:OOOO." as an exit note (for
+// standard error once the terminal is restored, platform/program_exit.h) and exit code 1.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,7 +36,7 @@ struct RuntimeFailure {
 RuntimeFailure RuntimeFailureFor(std::exception_ptr error);
 
 // Runs the programs' main body and then exit_processing (at every end, normal or not); returns the
-// exit code: ProgramExit's code, 0 after an error box, the run-time error code otherwise.
+// exit code: ProgramExit's code, kFailureExitCode after an error box or a run-time error.
 int RunMainBody(const std::function<void()>& body, const std::function<void()>& exit_processing);
 
 // Start-up of the module: the error box state reset, an empty context without retry, and the hook

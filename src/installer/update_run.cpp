@@ -1,5 +1,6 @@
 #include "installer/update_run.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -9,7 +10,9 @@
 #include "collection/colour_scheme.h"
 #include "collection/compressed_packet.h"
 #include "collection/path_dialog.h"
+#include "collection/run_summary.h"
 #include "errors/open_files.h"
+#include "installer/installer_main.h"
 #include "installer/topic_name.h"
 #include "packet/append.h"
 #include "packet/duplicates.h"
@@ -18,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
+#include "platform/interrupt.h"
 #include "ui/drawing.h"
 #include "ui/keyboard.h"
 #include "ui/prompts.h"
@@ -56,7 +60,6 @@ struct UpdateModule {
   Stopwatch watch;
   std::map<std::string, TopicKind> topics;  // by path, as first met in this run
   std::set<std::string> damaged;  // compressed topic packets that could not be expanded
-  std::uint32_t last_present_tick = 0;
 };
 UpdateModule g;
 
@@ -70,15 +73,6 @@ bool HasPacketHeader(std::string_view path) {
   std::size_t done = 0;
   return file.Read(record.data(), record.size(), done) == 0 && done == record.size() &&
          HasMakerWord(record);
-}
-
-// Draws the buffer on the display at most once per clock tick, so that a slow terminal never
-// holds up the merge.
-void PresentThrottled() {
-  const std::uint32_t now = CurrentClock().Ticks();
-  if (now == g.last_present_tick) return;
-  g.last_present_tick = now;
-  CurrentConsole().Present();
 }
 
 void ShowIntro() {
@@ -128,7 +122,14 @@ void ShowMergeProgress(const MessageHeader& h, const std::string& title_part, in
           PadRight(NumberText(s.item_counter, 0, false), 4) + PadRight(h.topic + title_part, 58));
   WriteAt(16, 59, Colour(3), "Time : " + ElapsedText(g.watch));
   ShowProgress(17, 7, 64, Colour(3), s.item_counter, total);
-  PresentThrottled();
+}
+
+// Counts a topic packet that got a message, once, as created by this run or changed.
+void NoteAppendedTo(const std::string& path) {
+  UpdateState& s = g.state;
+  const std::string name = NameExtPart(path);
+  auto& list = g.topics.at(path) == TopicKind::kNew ? s.created : s.changed;
+  if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
 }
 
 void MergeMessages() {
@@ -143,6 +144,7 @@ void MergeMessages() {
   SetPacketExpander(ExpandTopicPacket);
   const MessageIndex& index = CurrentMessageIndex();
   const int total = static_cast<int>(index.size());
+  s.messages = total;
   // Each topic packet's appends go to its working copy, which is put in place of the packet once
   // the topic's last message of the update has been handled.
   std::vector<MessageHeader> headers;
@@ -157,6 +159,9 @@ void MergeMessages() {
     last_message[paths[i]] = i;
   }
   for (std::size_t i = 0; i < index.size(); ++i) {
+    // Ctrl-C stops between two messages: each one is appended whole or not at all, and the
+    // exit processing puts the working copies in place.
+    StopIfInterrupted();
     ++s.item_counter;
     const MessageHeader& h = headers[i];
     LoadMessageText(index[i].record, h.blockCount);
@@ -180,11 +185,13 @@ void MergeMessages() {
     if (!present) {
       AppendMessage(path, h, LoadedText());
       ++s.installed;
+      NoteAppendedTo(path);
+    } else {
+      ++s.present;
     }
     if (last_message.at(path) == i) CommitPacket(path);
   }
   CommitAllPackets();
-  CurrentConsole().Present();
 }
 
 // A touched packet is compressed again unless it is compressed already or its name holds "GREP".
@@ -223,11 +230,11 @@ void CompressTouchedFiles() {
                      55));
     WriteCompressTime();
     ShowProgress(17, 10, 61, Colour(5), s.item_counter, count);
-    CurrentConsole().Present();
     if (LeaveUncompressed(s.work_name)) continue;
     WriteCompressTime();
     std::string name = s.work_name;
     CompressPacket(name, false);
+    if (IsCompressedPacket(name)) s.recompressed.push_back(NameExtPart(name));
   }
 }
 
@@ -276,6 +283,42 @@ void RunUpdate() {
     ViewFile(kClosingNote, "", 15, 7, 14, 14, 15);
   }
   CurrentConsole().SetTextAttr(7);
+}
+
+std::string UpdateSummary() {
+  const UpdateState& s = g.state;
+  const std::string program(kInstallerName);
+  if (!s.merged) return SummaryLines(program, {"nothing installed"});
+  const int packets = static_cast<int>(s.created.size() + s.changed.size());
+  std::string first = CountText(s.installed, "snippet", "snippets") + " added to " +
+                      CountText(packets, "topic packet", "topic packets") + " (" +
+                      std::to_string(s.present) + " already present, " +
+                      std::to_string(s.skipped_topics + s.skipped_damaged) + " skipped)";
+  const int handled = s.installed + s.present + s.skipped_topics + s.skipped_damaged;
+  if (handled < s.messages) {
+    first += ", stopped after " + std::to_string(handled) + " of " + std::to_string(s.messages);
+  }
+  std::vector<std::string> lines = {first + " in " + HostDirText(s.collection_dir)};
+
+  std::vector<std::string> left_expanded;
+  for (const std::string& path : TouchedFiles()) {
+    const std::string name = NameExtPart(path);
+    if (std::find(s.recompressed.begin(), s.recompressed.end(), name) == s.recompressed.end()) {
+      left_expanded.push_back(name);
+    }
+  }
+  std::string packets_line;
+  const auto add = [&](std::string_view what, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    packets_line += (packets_line.empty() ? "topic packets " : "; ") + std::string(what) + ": " +
+                    NameList(names);
+  };
+  add("created", s.created);
+  add("changed", s.changed);
+  add("compressed again", s.recompressed);
+  add("left expanded", left_expanded);
+  if (!packets_line.empty()) lines.push_back(packets_line);
+  return SummaryLines(program, lines);
 }
 
 }  // namespace zemp

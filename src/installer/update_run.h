@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zemp {
 
@@ -23,10 +24,15 @@ struct UpdateState {
   std::string work_name;       // the work packet; the current file of the compress pass later
   std::uint16_t item_counter = 0;
   bool merged = false;         // the merge loop ran
+  int messages = 0;            // messages of the update
   int installed = 0;           // messages appended
+  int present = 0;             // messages found already present
   int skipped_topics = 0;      // messages skipped for their topic name
   int skipped_damaged = 0;     // messages skipped because their compressed topic packet could
                                // not be expanded
+  std::vector<std::string> created;       // topic packets made by this run (names with extension)
+  std::vector<std::string> changed;       // existing topic packets that got messages
+  std::vector<std::string> recompressed;  // expanded topic packets compressed again
   bool asked = false;          // the compress question was asked
   std::uint8_t answer = 0;     // its last key
   bool closing_note_shown = false;
@@ -42,5 +48,11 @@ bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total);
 
 // The run itself (the work packet indexed before). Returns normally at its end.
 void RunUpdate();
+
+// What the last run did, as lines for standard output: "ZEMPUPD: 25 snippets added to 6 topic
+// packets (3 already present, 0 skipped) in /home/user/zemp" (skipped: a bad topic name or a
+// damaged compressed topic packet) and, when any, which topic packets
+// were created, changed, compressed again and left expanded.
+std::string UpdateSummary();
 
 }  // namespace zemp

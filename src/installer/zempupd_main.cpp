@@ -1,9 +1,9 @@
-// ZEMPUPD: the update installer on the terminal.
+// ZEMPUPD: the update installer on the terminal, with its summary once the terminal is restored.
 #include <iostream>
 
 #include "collection/command_line.h"
 #include "installer/installer_main.h"
-#include "platform/console.h"
+#include "installer/update_run.h"
 #include "platform/terminal_console.h"
 
 int main(int argc, char** argv) {
@@ -13,12 +13,5 @@ int main(int argc, char** argv) {
                          "collection's topic packets, never adding one twice.",
                          kInstallerVersion};
   if (const auto code = HandleCommandLine(info, argc, argv, std::cout, std::cerr)) return *code;
-
-  std::string why;
-  auto console = TerminalConsole::Open(&why);
-  if (!console) return ReportNoTerminal(kInstallerName, why);
-  SetConsole(console.get());
-  const int code = RunInstaller();
-  SetConsole(nullptr);
-  return code;
+  return RunOnTerminal(kInstallerName, RunInstaller, UpdateSummary);
 }

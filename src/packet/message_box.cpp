@@ -18,12 +18,12 @@ void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(han
 
 void ShowMessageBox(std::string_view text, bool fatal) {
   if (Handler()) Handler()(text, fatal);
-  if (fatal) throw ProgramExit{0};
+  if (fatal) throw ProgramExit{kFailureExitCode};
 }
 
 void ShowFatalMessage(std::string_view text) {
   ShowMessageBox(text, true);
-  throw ProgramExit{0};  // not reached
+  throw ProgramExit{kFailureExitCode};  // not reached
 }
 
 }  // namespace zemp

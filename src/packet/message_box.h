@@ -8,13 +8,15 @@
 namespace zemp {
 
 // Shows the text (and waits for a key). For a fatal report the handler is expected to end the
-// run by throwing ProgramExit; when it returns all the same, ShowMessageBox throws ProgramExit{0}.
+// run by throwing ProgramExit; when it returns all the same, ShowMessageBox throws
+// ProgramExit{kFailureExitCode}.
 using MessageBoxHandler = std::function<void(std::string_view text, bool fatal)>;
 
 // Installs the handler; an empty one restores the default, which shows nothing.
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
-// Reports text. When fatal, never returns: throws ProgramExit{0} (platform/program_exit.h).
+// Reports text. When fatal, never returns: throws ProgramExit{kFailureExitCode}
+// (platform/program_exit.h).
 void ShowMessageBox(std::string_view text, bool fatal);
 // ShowMessageBox(text, true), for callers that rely on it not returning.
 [[noreturn]] void ShowFatalMessage(std::string_view text);

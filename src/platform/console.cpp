@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/memory_console.h"
 
 namespace zemp {
@@ -14,21 +15,28 @@ Cell Console::GetCell(int row, int col) const {
   return cells_[static_cast<std::size_t>(row - 1) * kWidth + (col - 1)];
 }
 
-void Console::SetCell(int row, int col, Cell cell) {
+void Console::PutCell(int row, int col, Cell cell) {
   if (row < 1 || row > rows_ || col < 1 || col > kWidth) return;
   cells_[static_cast<std::size_t>(row - 1) * kWidth + (col - 1)] = cell;
 }
 
+void Console::SetCell(int row, int col, Cell cell) {
+  PutCell(row, col, cell);
+  Changed();
+}
+
 void Console::WriteChars(int row, int col, std::uint8_t attr, std::string_view text) {
-  for (char c : text) SetCell(row, col++, Cell{static_cast<std::uint8_t>(c), attr});
+  for (char c : text) PutCell(row, col++, Cell{static_cast<std::uint8_t>(c), attr});
+  Changed();
 }
 
 void Console::SetAttrs(int row, int col, int count, std::uint8_t attr) {
   for (int i = 0; i < count; ++i) {
     Cell c = GetCell(row, col + i);
     c.attr = attr;
-    SetCell(row, col + i, c);
+    PutCell(row, col + i, c);
   }
+  Changed();
 }
 
 void Console::ReadCells(int row, int col, int count, Cell* out) const {
@@ -36,12 +44,14 @@ void Console::ReadCells(int row, int col, int count, Cell* out) const {
 }
 
 void Console::WriteCells(int row, int col, const Cell* cells, int count) {
-  for (int i = 0; i < count; ++i) SetCell(row, col + i, cells[i]);
+  for (int i = 0; i < count; ++i) PutCell(row, col + i, cells[i]);
+  Changed();
 }
 
 void Console::FillRect(ScreenRect r, Cell fill) {
   for (int row = r.top; row <= r.bottom; ++row)
-    for (int col = r.left; col <= r.right; ++col) SetCell(row, col, fill);
+    for (int col = r.left; col <= r.right; ++col) PutCell(row, col, fill);
+  Changed();
 }
 
 void Console::ScrollUp(ScreenRect r, std::uint8_t fill_attr) {
@@ -76,14 +86,26 @@ void Console::SetOutputWindow(ScreenRect r) {
 }
 
 void Console::ClearOutputWindow() {
-  FillRect(window_, Cell{' ', text_attr_});
   cursor_row_ = window_.top;
   cursor_col_ = window_.left;
+  FillRect(window_, Cell{' ', text_attr_});
 }
 
 void Console::PlaceCursor(int row, int col) {
   cursor_row_ = std::clamp(row, 1, rows_);
   cursor_col_ = std::clamp(col, 1, kWidth);
+  Changed();
+}
+
+void Console::RefreshIfDue() {
+  if (!live_redraw_ || !changed_) return;
+  if (CurrentClock().Ticks() == presented_tick_) return;
+  Present();
+}
+
+void Console::MarkPresented() {
+  changed_ = false;
+  presented_tick_ = CurrentClock().Ticks();
 }
 
 bool Console::SetTallMode(bool on) {
@@ -103,6 +125,7 @@ bool Console::SetTallMode(bool on) {
   cells_.assign(static_cast<std::size_t>(rows) * kWidth, Cell{});
   window_ = {1, 1, rows, kWidth};
   cursor_row_ = std::min(cursor_row_, rows);
+  Changed();
   return ok;
 }
 
@@ -117,5 +140,7 @@ Console& CurrentConsole() {
 }
 
 void SetConsole(Console* console) { current_console = console; }
+
+void RefreshDisplayIfDue() { CurrentConsole().RefreshIfDue(); }
 
 }  // namespace zemp

@@ -98,12 +98,18 @@ class Console {
   int CursorCol() const { return cursor_col_; }
   void PlaceCursor(int row, int col);
   std::uint16_t CursorShape() const { return cursor_shape_; }
-  void SetCursorShape(std::uint16_t shape) { cursor_shape_ = shape; }
+  void SetCursorShape(std::uint16_t shape) {
+    cursor_shape_ = shape;
+    Changed();
+  }
   bool CursorVisible() const { return (cursor_shape_ & 0x2000) == 0; }
 
   // --- Blinking: on, attribute bit 7 blinks; off, it gives a bright background.
   bool Blinking() const { return blinking_; }
-  void SetBlinking(bool on) { blinking_ = on; }
+  void SetBlinking(bool on) {
+    blinking_ = on;
+    Changed();
+  }
 
   // --- Display.
   virtual std::uint8_t Adapter() const = 0;
@@ -126,12 +132,34 @@ class Console {
   virtual void Bell() = 0;
   // Brings the display up to date with the buffer (the terminal draws; memory does nothing).
   virtual void Present() {}
+  // Takes in what was typed meanwhile without handing out a key, so that a Ctrl-C typed during a
+  // wait is seen (the terminal reads its input; memory does nothing).
+  virtual void PollInput() {}
+
+  // --- Live display. With live redraw on (the terminal turns it on), the display follows the
+  // buffer also while the program works and neither reads a key nor waits: a change of the
+  // buffer (cells, cursor, blinking) is drawn by the first change or RefreshIfDue after it once a
+  // clock tick (about 55 ms) has passed since the last drawing. File transfers call RefreshIfDue
+  // (RefreshDisplayIfDue), so a change just before long file work is drawn during it.
+  void SetLiveRedraw(bool on) { live_redraw_ = on; }
+  bool LiveRedraw() const { return live_redraw_; }
+  // Draws (Present) when live redraw is on, the buffer changed since the last drawing and the
+  // clock has moved on by a tick since then.
+  void RefreshIfDue();
 
  protected:
   // Rows the display can show, for the tall mode.
   virtual int DisplayRows() const = 0;
+  // A backend's Present calls this once the display shows the buffer.
+  void MarkPresented();
 
  private:
+  // Every change of what the display shows goes through here.
+  void Changed() {
+    changed_ = true;
+    if (live_redraw_) RefreshIfDue();
+  }
+  void PutCell(int row, int col, Cell cell);
   void PutOutputChar(std::uint8_t ch);
   void OutputLineFeed();
   void ClampCursorToWindow();
@@ -155,11 +183,19 @@ class Console {
   int ansi_fg_ = 7, ansi_bg_ = 0;  // colours in attribute order (0 black, 1 blue, ...)
   bool ansi_bold_ = false, ansi_blink_ = false, ansi_reverse_ = false, ansi_conceal_ = false;
   int saved_row_ = 1, saved_col_ = 1;  // cursor kept by "Escape [ s", relative to the window
+
+  // Live display state.
+  bool live_redraw_ = false;
+  bool changed_ = true;              // the buffer changed since the last drawing
+  std::uint32_t presented_tick_ = 0;  // clock tick of the last drawing
 };
 
 // The console of the running program, set once at start-up (tests install an in-memory console).
 // Until one is set, a blank 80x25 in-memory console without keys serves.
 Console& CurrentConsole();
 void SetConsole(Console* console);  // nullptr restores the built-in one
+
+// RefreshIfDue on the current console: called by long work (file transfers) between its steps.
+void RefreshDisplayIfDue();
 
 }  // namespace zemp

@@ -83,6 +83,7 @@ void Console::Write(std::string_view bytes) {
     if (ansi_on_ && AnsiByte(ch)) continue;
     PutOutputChar(ch);
   }
+  Changed();  // the cursor moved
 }
 
 void Console::WriteLine(std::string_view bytes) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/text_case.h"
 
 namespace zemp {
@@ -146,6 +147,7 @@ int DosFile::Close() {
 }
 
 int DosFile::Read(void* buf, std::size_t n, std::size_t& done) {
+  RefreshDisplayIfDue();  // long file work keeps the display current
   done = 0;
   if (!IsOpen()) return RecordDosError(kDosInvalidHandle);
   if (mode_ == Mode::kWrite) return RecordDosError(kDosAccessDenied);
@@ -163,6 +165,7 @@ int DosFile::Read(void* buf, std::size_t n, std::size_t& done) {
 }
 
 int DosFile::Write(const void* buf, std::size_t n, std::size_t& done) {
+  RefreshDisplayIfDue();  // long file work keeps the display current
   done = 0;
   if (!IsOpen()) return RecordDosError(kDosInvalidHandle);
   if (mode_ == Mode::kRead) return RecordDosError(kDosAccessDenied);

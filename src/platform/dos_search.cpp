@@ -11,6 +11,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_fs.h"
+#include "platform/console.h"
 #include "platform/text_case.h"
 
 namespace zemp {
@@ -122,6 +123,7 @@ bool DosNameMatches(std::string_view pattern, std::string_view host_name) {
 }
 
 int DosFindFirst(std::string_view pattern, std::uint8_t attr_mask, DosSearch& search) {
+  RefreshDisplayIfDue();  // a walk over many directories keeps the display current
   search = DosSearch{};
   const auto sep = pattern.find_last_of("\\/:");
   const std::string_view dir = sep == std::string_view::npos ? "." : pattern.substr(0, sep + 1);

@@ -4,6 +4,7 @@
 
 #include "platform/console_keys.h"
 #include "platform/cp437.h"
+#include "platform/interrupt.h"
 
 namespace zemp {
 
@@ -22,10 +23,18 @@ std::size_t MemoryConsole::KeysLeft() const {
 }
 
 void MemoryConsole::RunActions() {
-  while (!script_.empty() && std::holds_alternative<std::function<void()>>(script_.front())) {
-    auto action = std::move(std::get<std::function<void()>>(script_.front()));
-    script_.pop_front();
-    action();
+  while (!script_.empty()) {
+    if (std::holds_alternative<std::function<void()>>(script_.front())) {
+      auto action = std::move(std::get<std::function<void()>>(script_.front()));
+      script_.pop_front();
+      action();
+    } else if ((std::get<KeyWord>(script_.front()) & 0xFF) == kCtrlCCharacter) {
+      // As on the terminal, Ctrl-C is the program's interrupt, not a key.
+      script_.pop_front();
+      RequestInterrupt();
+    } else {
+      return;
+    }
   }
 }
 
@@ -37,6 +46,7 @@ std::optional<KeyWord> MemoryConsole::PeekKey() {
 
 KeyWord MemoryConsole::ReadKey() {
   RunActions();
+  StopIfInterrupted();
   if (script_.empty()) {
     if (!when_empty_) throw OutOfKeys{};
     ++keys_read_;

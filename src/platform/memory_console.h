@@ -26,6 +26,8 @@ class MemoryConsole final : public Console {
   // --- Key script.
   void PushKey(KeyWord key) { script_.emplace_back(key); }
   void PushKeys(std::initializer_list<KeyWord> keys);
+  // Ctrl-C in the script (a key word with character 3) is not delivered: it requests the
+  // interrupt (interrupt.h) as on the terminal, and ReadKey then ends the run.
   // Each byte of text as the key that types it (code page 437 characters).
   void PushText(std::string_view text);
   // A step of the script run when reading (or peeking) reaches it, before the keys behind it, for

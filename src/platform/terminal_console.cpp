@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <cwchar>
 
 #include "platform/cp437.h"
+#include "platform/interrupt.h"
 #include "platform/program_exit.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_style.h"
@@ -63,6 +65,29 @@ void RestoreFromSignal(int sig) {
   ::raise(sig);
 }
 
+// How long one wait for a key lasts before the wait looks at the interrupt again.
+constexpr int kWaitSliceMs = 100;
+
+// True when standard input has hung up: it reports an end or an error without any byte to read.
+bool InputHungUp() {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&in, 1, 0) <= 0) return false;
+  if (in.revents & (POLLERR | POLLNVAL)) return true;
+  int waiting = 0;
+  if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) return true;
+  return waiting == 0 && (in.revents & (POLLHUP | POLLIN)) != 0;
+}
+
+// SIGINT asks the program to stop at its next safe point; a second one before that ends it at once
+// like any fatal signal.
+void InterruptFromSignal(int sig) {
+  if (InterruptRequested()) {
+    RestoreFromSignal(sig);
+    return;
+  }
+  RequestInterrupt();
+}
+
 void AppendCapability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
@@ -80,9 +105,15 @@ void InstallSignalHandlers() {
     struct sigaction current {};
     if (sigaction(kFatalSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_handler = &RestoreFromSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    if (kFatalSignals[i] == SIGINT) {
+      // Not restarted: a wait for a key ends with the signal.
+      action.sa_handler = &InterruptFromSignal;
+      action.sa_flags = 0;
+    } else {
+      action.sa_handler = &RestoreFromSignal;
+      action.sa_flags = SA_RESETHAND;
+    }
     handler_installed[i] = sigaction(kFatalSignals[i], &action, &previous_actions[i]) == 0;
   }
 }
@@ -231,6 +262,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string* why) {
     console->colours16_ = COLORS >= 16;
   }
   console->ChooseGlyphs(utf8);
+  // ZEMP_LIVE_REDRAW=0 draws only when a key is read or a wait runs (for comparing the cost).
+  const char* live = std::getenv("ZEMP_LIVE_REDRAW");
+  console->SetLiveRedraw(live == nullptr || std::strcmp(live, "0") != 0);
   console->Present();
   return console;
 }
@@ -300,6 +334,11 @@ void TerminalConsole::Present() {
   if (!terminal_active) return;
   Pump(false);
   Draw();
+  MarkPresented();
+}
+
+void TerminalConsole::PollInput() {
+  if (terminal_active) Pump(false);
 }
 
 void TerminalConsole::Draw() {
@@ -384,17 +423,19 @@ void TerminalConsole::DrawNotice() {
 
 void TerminalConsole::Pump(bool wait) {
   while (true) {
-    const bool block = wait && !KeyDeliverable();
-    timeout(block ? -1 : 0);
+    const bool block = wait && !KeyDeliverable() && !InterruptRequested();
+    // A wait goes in slices, so that a SIGINT that comes just before it is not missed.
+    timeout(block ? kWaitSliceMs : 0);
     errno = 0;
     wint_t ch = 0;
     const int kind = get_wch(&ch);
     if (kind == ERR) {
       if (!block) return;
       if (errno == EINTR) continue;
-      // A wait for a key that fails without a signal: the terminal has hung up (or is no longer
-      // ours), so no key will come.
-      throw ProgramExit{kNoTerminalExitCode};
+      // A wait that ends without a key or a signal: the slice is over, or the terminal has hung
+      // up (or is no longer ours), and then no key will come.
+      if (InputHungUp()) throw ProgramExit{kNoTerminalExitCode};
+      continue;
     }
     std::optional<KeyWord> key;
     if (kind == KEY_CODE_YES) {
@@ -404,6 +445,10 @@ void TerminalConsole::Pump(bool wait) {
         continue;
       }
       key = KeyWordForCursesKey(static_cast<int>(ch));
+    } else if (ch == kCtrlCCharacter) {
+      // Raw mode: Ctrl-C comes as a character. It is no key for the program but its interrupt.
+      RequestInterrupt();
+      continue;
     } else {
       key = KeyWordForTypedChar(static_cast<char32_t>(ch));
     }
@@ -420,6 +465,7 @@ std::optional<KeyWord> TerminalConsole::PeekKey() {
 KeyWord TerminalConsole::ReadKey() {
   Present();
   Pump(true);
+  StopIfInterrupted();
   const KeyWord k = keys_.front();
   keys_.pop_front();
   return k;
@@ -432,10 +478,35 @@ void TerminalConsole::FlushKeys() {
 
 void TerminalConsole::Bell() { beep(); }
 
-int ReportNoTerminal(std::string_view program, std::string_view why) {
+namespace {
+// "<program>: <text>" as a line on standard error.
+void WriteErrorLine(std::string_view program, std::string_view text) {
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program.size()), program.data(),
-               static_cast<int>(why.size()), why.data());
+               static_cast<int>(text.size()), text.data());
+}
+}  // namespace
+
+int ReportNoTerminal(std::string_view program, std::string_view why) {
+  WriteErrorLine(program, why);
   return kNoTerminalExitCode;
+}
+
+int RunOnTerminal(std::string_view program, const std::function<int()>& run,
+                  const std::function<std::string()>& summary) {
+  std::string why;
+  auto console = TerminalConsole::Open(&why);
+  if (!console) return ReportNoTerminal(program, why);
+  SetConsole(console.get());
+  const int code = run();
+  SetConsole(nullptr);
+  console.reset();  // the terminal is itself again
+  for (const std::string& note : TakeExitNotes()) WriteErrorLine(program, note);
+  if (code != kNoTerminalExitCode && summary) {
+    const std::string text = summary();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  return code;
 }
 
 }  // namespace zemp

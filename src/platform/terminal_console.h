@@ -11,12 +11,16 @@
 // - with TERM unset or naming a type the terminal database does not know, the VT100 is assumed.
 // A terminal resized below the logical screen shows a notice asking to enlarge it; keys typed
 // meanwhile wait in order and reach the program once the screen is whole again, and the screen is
-// drawn anew. The terminal is restored when the console goes and on fatal signals (a closed
-// terminal's SIGHUP among them), which then end the process with their usual status. When the
+// drawn anew. The display follows the buffer while the program works (live redraw, console.h);
+// ZEMP_LIVE_REDRAW=0 in the environment turns that off, for measuring its cost. Ctrl-C and SIGINT
+// are the program's interrupt (interrupt.h), never a key; a second SIGINT before the program has
+// stopped ends it at once. The terminal is restored when the console goes and on fatal signals (a
+// closed terminal's SIGHUP among them), which then end the process with their usual status. When the
 // terminal is gone while the program waits for a key (its SIGHUP ignored, as under nohup), the
 // wait ends the run with ProgramExit{kNoTerminalExitCode}.
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +46,7 @@ class TerminalConsole final : public Console {
   void FlushKeys() override;
   void Bell() override;
   void Present() override;
+  void PollInput() override;
 
  protected:
   int DisplayRows() const override;
@@ -80,5 +85,13 @@ class TerminalConsole final : public Console {
 
 // Writes "<program>: <why>" on standard error and gives the exit code of a missing terminal.
 int ReportNoTerminal(std::string_view program, std::string_view why);
+
+// A whole program on the terminal: the console opened (without a usable terminal: the reason on
+// standard error and kNoTerminalExitCode, nothing run), run with it as the current console, and
+// the terminal restored. Then the exit notes (program_exit.h) go to standard error as
+// "<program>: <note>" lines, and the text of summary (its lines, each ended by "\n") to standard
+// output, unless the terminal went away during the run. Returns run's exit code.
+int RunOnTerminal(std::string_view program, const std::function<int()>& run,
+                  const std::function<std::string()>& summary);
 
 }  // namespace zemp

@@ -1,6 +1,7 @@
 #include "ui/keyboard.h"
 
 #include "platform/console_keys.h"
+#include "platform/interrupt.h"
 
 namespace zemp {
 
@@ -14,11 +15,17 @@ std::uint8_t ReadKeyCode() {
   return KeyCodeOf(con.ReadKey());
 }
 
-bool KeyPressed() { return CurrentConsole().KeyWaiting(); }
+bool KeyPressed() {
+  const bool waiting = CurrentConsole().KeyWaiting();
+  StopIfInterrupted();
+  return waiting;
+}
 
 bool PollKey(KeyWord& key) {
   Console& con = CurrentConsole();
-  if (!con.KeyWaiting()) return false;
+  const bool waiting = con.KeyWaiting();
+  StopIfInterrupted();
+  if (!waiting) return false;
   key = con.ReadKey();
   return true;
 }
@@ -28,6 +35,7 @@ void FlushKeyboard() { CurrentConsole().FlushKeys(); }
 bool TakeKeyIf(std::uint8_t code) {
   Console& con = CurrentConsole();
   const auto waiting = con.PeekKey();
+  StopIfInterrupted();  // Esc is tested here: a safe point to stop at
   if (!waiting || KeyCodeOf(*waiting) != code) return false;
   con.ReadKey();
   return true;

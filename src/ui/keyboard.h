@@ -25,6 +25,9 @@ inline constexpr std::uint8_t kCodeDelete = 211;
 inline constexpr std::uint8_t kCodeCtrlLeft = 243;
 inline constexpr std::uint8_t kCodeCtrlRight = 244;
 
+// Every key look below ends the run with ProgramExit{130} once Ctrl-C or SIGINT was requested
+// (platform/interrupt.h): the programs look at keys only where stopping is safe.
+
 // Waits for a key and removes it; gives its key code.
 std::uint8_t ReadKeyCode();
 // True when a key is waiting; nothing is removed.

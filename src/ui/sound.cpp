@@ -1,7 +1,10 @@
 #include "ui/sound.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
 
 namespace zemp {
 
@@ -16,8 +19,21 @@ void Sound(int frequency, std::uint32_t ms, bool ring) {
 }  // namespace
 
 void WaitMs(std::uint32_t ms) {
-  CurrentConsole().Present();
-  CurrentClock().WaitMs(ms);
+  // A long wait goes in short steps, each taking in what was typed, so that Ctrl-C ends it at once.
+  constexpr std::uint32_t kLongWaitMs = 500;
+  constexpr std::uint32_t kStepMs = 50;
+  Console& con = CurrentConsole();
+  con.Present();
+  if (ms <= kLongWaitMs) {
+    CurrentClock().WaitMs(ms);
+    return;
+  }
+  while (ms > 0 && !InterruptRequested()) {
+    const std::uint32_t step = std::min(ms, kStepMs);
+    CurrentClock().WaitMs(step);
+    ms -= step;
+    if (ms > 0) con.PollInput();
+  }
 }
 
 void Tone(int frequency, std::uint32_t ms) { Sound(frequency, ms, false); }

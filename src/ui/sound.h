@@ -5,7 +5,8 @@
 
 namespace zemp {
 
-// Waits ms milliseconds through the current clock, after bringing the display up to date.
+// Waits ms milliseconds through the current clock, after bringing the display up to date; a
+// Ctrl-C (platform/interrupt.h) ends the wait at once.
 void WaitMs(std::uint32_t ms);
 // A tone of the given frequency and duration (frequencies of 18 Hz or less are not sounded).
 void Tone(int frequency, std::uint32_t ms);

@@ -209,7 +209,8 @@ void ViewFile(std::string_view file_name, std::string_view title, std::uint8_t t
     if (opened == FileViewer::OpenResult::kNoMemory) {
       viewer.Close();  // so that the message is not covered by the cells behind the window
       con.WriteLine("Not enough memory.");
-      throw ProgramExit{1};
+      AddExitNote("Not enough memory.");  // the screen goes with the terminal's restore
+      throw ProgramExit{kFailureExitCode};
     }
     if (opened == FileViewer::OpenResult::kReady) {
       if (viewer.StartsWithAnsi()) viewer.AnsiDisplay();

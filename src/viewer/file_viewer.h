@@ -68,7 +68,8 @@ class FileViewer final : public TextBrowser {
 };
 
 // Shows the file until Escape is pressed, then puts the screen and the text attribute back. When
-// no reader can be had: "Not enough memory." on the console and ProgramExit{1}.
+// no reader can be had: "Not enough memory." on the console and as an exit note, and
+// ProgramExit{kFailureExitCode}.
 void ViewFile(std::string_view file_name, std::string_view title, std::uint8_t text_colour,
               std::uint8_t window_colour, std::uint8_t title_colour, std::uint8_t status_colour,
               std::uint8_t highlight_colour);

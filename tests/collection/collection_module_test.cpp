@@ -149,7 +149,7 @@ TEST_F(CollectionModuleTest, MessageBoxNotFatalClearsStatusAndRestoresScreen) {
   EXPECT_EQ(during_attrs.substr(2 * 26, 2), "B8");  // colour 8 (38) with the blink bit
 }
 
-TEST_F(CollectionModuleTest, FatalMessageEndsTheRunWithExitCodeZeroAndExitProcessing) {
+TEST_F(CollectionModuleTest, FatalMessageEndsTheRunWithExitCodeOneAndExitProcessing) {
   tmp.MakeDir("SUB");
   console.PushPause();  // typed once the program runs
   console.PushKey(0x1C0D);
@@ -159,7 +159,7 @@ TEST_F(CollectionModuleTest, FatalMessageEndsTheRunWithExitCodeZeroAndExitProces
     ShowMessageBox("Error Extracting ZEMP pack", true);
     after = true;
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, kFailureExitCode);
   EXPECT_FALSE(after);
   EXPECT_FALSE(CollectionRunning());
   EXPECT_EQ(DosCurrentDir(), "C:\\");
@@ -176,7 +176,7 @@ TEST_F(CollectionModuleTest, RunTimeErrorEndsInTheErrorBoxAndTheExitProcessing) 
     exits_seen = CollectionRunning() ? 1 : 0;
     throw std::out_of_range("index");
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, kFailureExitCode);
   EXPECT_EQ(exits_seen, 1);
   EXPECT_FALSE(CollectionRunning());
   EXPECT_EQ(WindowCount(), 0);

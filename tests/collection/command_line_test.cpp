@@ -55,7 +55,9 @@ TEST(CommandLineHelp, ListsTheExitCodesInLinesThatFit80Columns) {
   std::istringstream lines(text);
   std::string all_words;
   for (std::string line; std::getline(lines, line);) {
-    if (line.find("xxxx") == std::string::npos) EXPECT_LE(line.size(), 79u) << line;
+    if (line.find("xxxx") == std::string::npos) {
+      EXPECT_LE(line.size(), 79u) << line;
+    }
     all_words += line + " ";
   }
   // No word of the purpose is lost by the wrapping.

@@ -33,7 +33,7 @@ class MessageRecorder {
     SetMessageBoxHandler([this](std::string_view text, bool fatal) {
       messages.push_back(std::string(text) + (fatal ? " [fatal]" : ""));
       ArchiveStatus = 0;
-      if (fatal) throw ProgramExit{0};
+      if (fatal) throw ProgramExit{kFailureExitCode};
     });
   }
   std::vector<std::string> messages;

@@ -16,6 +16,7 @@
 #include "collection/collection_module.h"
 #include "collection/compressed_packet.h"
 #include "platform/dos_path.h"
+#include "platform/program_exit.h"
 #include "ui/keyboard.h"
 
 namespace zemp {
@@ -324,7 +325,7 @@ TEST_F(CompressorTest, NamedPipeNamedLikeAPacketIsReportedAndNeverWaitedOn) {
   console.PushPause();
   console.PushKey(kEnter);
   console.SetKeyWhenEmpty(kEnter);
-  EXPECT_EQ(RunCompressor(), 0);
+  EXPECT_EQ(RunCompressor(), kFailureExitCode);
   clock_.on_wait = nullptr;
   EXPECT_NE(box.find("4 of 4 PIPE.ZMP"), std::string::npos) << box;
   EXPECT_EQ(CrtState(), PacketState::kCompressed);
@@ -367,6 +368,25 @@ TEST_F(CompressorTest, ElapsedTimeProgressShowsTimeAndBar) {
               std::isdigit(static_cast<unsigned char>(row[colon + 2])))
       << row;
   EXPECT_NE(console.RowBytes(18).find('\xB1'), std::string::npos);
+}
+
+// The summary for standard output: what was compressed, left alone and failed, and the sizes.
+TEST_F(CompressorTest, SummaryCountsEveryPacketAndTheBytes) {
+  Write("ZEMP/TINY.ZMP", "short");  // no header record: reported, left plain
+  console.PushPause();
+  console.PushKey(kEnter);
+  console.SetKeyWhenEmpty(kEnter);  // dismisses the report
+  ASSERT_EQ(RunCompressor(), kSuccessExitCode);
+  EXPECT_EQ(Read("ZEMP/TINY.ZMP"), "short");
+  EXPECT_EQ(CompressorSummary(),
+            "ZEMPPACK: 1 packet compressed, 2 left alone (already compressed or GREP), 1 failed in " +
+                tmp.Host("ZEMP") + "\nZEMPPACK: " + std::to_string(crt.size()) + " bytes before, " +
+                std::to_string(Read("ZEMP/CRT.ZMP").size()) + " bytes after\n");
+
+  console.PushPause();
+  console.PushKey(kEscape);
+  ASSERT_EQ(RunCompressor(), kSuccessExitCode);
+  EXPECT_EQ(CompressorSummary(), "ZEMPPACK: nothing compressed\n");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class ErrorBoxTest : public ErrorsTest {
     SetErrorContext(source, action, false);
     CurrentErrorContext().code = code;
     WhileWaiting(kKeyEnter);
-    EXPECT_EQ(ExitCodeOf([] { ShowError(); }), 0);
+    EXPECT_EQ(ExitCodeOf([] { ShowError(); }), kFailureExitCode);
   }
   void ExpectText(int row, int col, const std::string& expected) {
     EXPECT_EQ(Text(row, col, static_cast<int>(expected.size())), expected) << "row " << row;
@@ -65,6 +65,7 @@ class ErrorBoxTest : public ErrorsTest {
 };
 
 TEST_F(ErrorBoxTest, MissingFileOpenedThroughTheTableGoldenAndEndsAfterExitProcessing) {
+  TakeExitNotes();
   tmp.MakeDir("ZEMP");
   FillBackground();
   const std::string before = con.GlyphPlane() + con.AttrPlane();
@@ -80,8 +81,11 @@ TEST_F(ErrorBoxTest, MissingFileOpenedThroughTheTableGoldenAndEndsAfterExitProce
         CloseAllFiles();
         exit_processing_ran = true;
       });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, kFailureExitCode);
   EXPECT_TRUE(exit_processing_ran);
+  // What the box said outlives the screen, for standard error.
+  EXPECT_EQ(TakeExitNotes(),
+            std::vector<std::string>{"OpenUntypefile - C:\\ZEMP\\CRT.ZMP: error 2 - File not found"});
   EXPECT_TRUE(testing::MatchesGolden("error_box_missing_file", shown));
   EXPECT_NE(shown.find(" Disk Error "), std::string::npos);
   EXPECT_NE(shown.find("OpenUntypefile - C:\\ZEMP\\CRT.ZMP"), std::string::npos);
@@ -143,7 +147,7 @@ TEST_F(ErrorBoxTest, GeometryColoursAndLabels) {
   con.PushKey(kKeyEscape);
   SetErrorContext(source, "Do something", false);
   CurrentErrorContext().code = 106;
-  EXPECT_EQ(ExitCodeOf([] { ShowError(); }), 0);
+  EXPECT_EQ(ExitCodeOf([] { ShowError(); }), kFailureExitCode);
 }
 
 TEST_F(ErrorBoxTest, RetryButtonsAndAbortEndsTheProgramInEitherCase) {
@@ -158,7 +162,7 @@ TEST_F(ErrorBoxTest, RetryButtonsAndAbortEndsTheProgramInEitherCase) {
       EXPECT_EQ(Text(18, 35, 1), "\xDF");  // half-block shadow right of the label
     });
     con.PushKey(key);
-    EXPECT_EQ(ExitCodeOf([] { ShowError(); }), 0) << key;
+    EXPECT_EQ(ExitCodeOf([] { ShowError(); }), kFailureExitCode) << key;
   }
 }
 
@@ -239,7 +243,7 @@ TEST_F(ErrorBoxTest, PendingCodeZeroTakesTheRunTimeExitCode) {
   RunTime().exit_code = 201;
   SetErrorContext("0000:0000", "", false);
   WhileWaiting(kKeyEnter);
-  EXPECT_EQ(ExitCodeOf([] { ShowError(); }), 0);
+  EXPECT_EQ(ExitCodeOf([] { ShowError(); }), kFailureExitCode);
   EXPECT_NE(ShownRow(13).find("201 - $00C9"), std::string::npos);
   EXPECT_NE(ShownRow(14).find("Range check error "), std::string::npos);
   EXPECT_NE(ShownRow(10).find(" Memory Error "), std::string::npos);

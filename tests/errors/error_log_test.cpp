@@ -24,7 +24,7 @@ class ErrorLogTest : public ErrorsTest {
     SetErrorContext("OpenUntypefile - " + name, ActionText(), false);
     SetPendingErrorCode(kDosFileNotFound);
     con.PushKey(0x1C0D);
-    EXPECT_EQ(ExitCodeOf([] { ShowError(); }), 0);
+    EXPECT_EQ(ExitCodeOf([] { ShowError(); }), kFailureExitCode);
   }
 };
 
@@ -75,7 +75,7 @@ TEST_F(ErrorLogTest, LoggedCodeIsTheShownCodeAndTheRunTimeAddress) {
   SetErrorContext("1A2B:00FF", "", false);
   CurrentErrorContext().code = 200;
   con.PushKey(0x1C0D);
-  EXPECT_EQ(ExitCodeOf([] { ShowError(); }), 0);
+  EXPECT_EQ(ExitCodeOf([] { ShowError(); }), kFailureExitCode);
   const std::string log = tmp.ReadFile("LAST.ERR");
   EXPECT_NE(log.find("Source : 1A2B:00FF\r\nError  : 200 ,$00C8\r\nAddr   : 1A2B:00FF\r\n"),
             std::string::npos)

@@ -191,7 +191,7 @@ TEST_F(OpenFilesTest, FailedCreateShowsTheBoxWithItsLabelAndLeavesTheTableAlone)
   std::string source_row;
   con.PushAction([&] { source_row = con.RowText(12); });
   con.PushKey(0x1C0D);
-  EXPECT_EQ(ExitCodeOf([&] { RewriteUntypedfile("C:\\MISSING\\NEW.ZMP", f, 128); }), 0);
+  EXPECT_EQ(ExitCodeOf([&] { RewriteUntypedfile("C:\\MISSING\\NEW.ZMP", f, 128); }), kFailureExitCode);
   EXPECT_NE(source_row.find("RewriteUntypedfile - C:\\MISSING\\NEW.ZMP"), std::string::npos)
       << source_row;
   EXPECT_EQ(OpenFileCount(), 1);
@@ -208,7 +208,7 @@ TEST_F(OpenFilesTest, OpensForReadingAndWritingUnlessTheModeIsChanged) {
   con.PushAction([&] { rows = con.RowText(13) + con.RowText(14); });
   con.PushKey(0x1C0D);
   UntypedFile f;
-  EXPECT_EQ(ExitCodeOf([&] { OpenUntypefile("C:\\RO.ZMP", f, 1); }), 0);
+  EXPECT_EQ(ExitCodeOf([&] { OpenUntypefile("C:\\RO.ZMP", f, 1); }), kFailureExitCode);
   EXPECT_NE(rows.find("5 - $0005"), std::string::npos) << rows;
   EXPECT_NE(rows.find("File access denied "), std::string::npos) << rows;
   SetOpenFileMode(DosFile::Mode::kRead);
@@ -288,7 +288,7 @@ TEST_F(OpenFilesTest, NameLongerThanTheTableKeepsIsRefusedNotCut) {
   std::string rows;
   con.PushAction([&] { rows = con.GlyphPlane(); });
   con.PushKey(0x1C0D);
-  EXPECT_EQ(ExitCodeOf([&] { RewriteUntypedfile(name + "X", b, 1); }), 0);
+  EXPECT_EQ(ExitCodeOf([&] { RewriteUntypedfile(name + "X", b, 1); }), kFailureExitCode);
   EXPECT_NE(rows.find("RewriteUntypedfile - "), std::string::npos) << rows;
   EXPECT_NE(rows.find("Path not found"), std::string::npos) << rows;
   EXPECT_FALSE(b.IsOpen());
@@ -297,7 +297,7 @@ TEST_F(OpenFilesTest, NameLongerThanTheTableKeepsIsRefusedNotCut) {
   EXPECT_EQ(tmp.ReadFile(dir + "/" + file), "data");
 
   con.PushKey(0x1C0D);
-  EXPECT_EQ(ExitCodeOf([&] { OpenUntypefile(name + "X", b, 1); }), 0);
+  EXPECT_EQ(ExitCodeOf([&] { OpenUntypefile(name + "X", b, 1); }), kFailureExitCode);
   EXPECT_FALSE(b.IsOpen());
   Closefile(name + "X");
   EXPECT_TRUE(a.IsOpen());

@@ -82,12 +82,12 @@ class RuntimeErrorsTest : public ErrorsTest {
   int exit_processing_runs = 0;
 };
 
-TEST_F(RuntimeErrorsTest, EscapingExceptionsAreShownWithTheirCodeAndEndWithExitCodeZero) {
+TEST_F(RuntimeErrorsTest, EscapingExceptionsAreShownWithTheirCodeAndEndWithExitCodeOne) {
   for (const auto& c : FailureCases()) {
     boxed = false;
     exit_processing_runs = 0;
     ResetDosErrors();
-    EXPECT_EQ(Run(c.raise), 0) << c.name;
+    EXPECT_EQ(Run(c.raise), kFailureExitCode) << c.name;
     EXPECT_TRUE(boxed) << c.name;
     EXPECT_EQ(exit_processing_runs, 1) << c.name;
     const std::string code_text = std::to_string(c.code) + " - $";
@@ -98,7 +98,7 @@ TEST_F(RuntimeErrorsTest, EscapingExceptionsAreShownWithTheirCodeAndEndWithExitC
 }
 
 TEST_F(RuntimeErrorsTest, IoErrorIsADiskErrorNamingTheFailure) {
-  EXPECT_EQ(Run([] { throw std::system_error(ENOENT, std::generic_category(), "READER.INI"); }), 0);
+  EXPECT_EQ(Run([] { throw std::system_error(ENOENT, std::generic_category(), "READER.INI"); }), kFailureExitCode);
   EXPECT_NE(title_row.find(" Disk Error "), std::string::npos) << title_row;
   EXPECT_NE(code_row.find("2 - $0002"), std::string::npos);
   EXPECT_NE(description_row.find("File not found "), std::string::npos);
@@ -106,7 +106,7 @@ TEST_F(RuntimeErrorsTest, IoErrorIsADiskErrorNamingTheFailure) {
 }
 
 TEST_F(RuntimeErrorsTest, OutOfMemoryIsAMemoryError) {
-  EXPECT_EQ(Run([] { throw std::bad_alloc(); }), 0);
+  EXPECT_EQ(Run([] { throw std::bad_alloc(); }), kFailureExitCode);
   EXPECT_NE(title_row.find(" Memory Error "), std::string::npos) << title_row;
   EXPECT_NE(description_row.find("Heap overflow error "), std::string::npos);
 }
@@ -116,7 +116,7 @@ TEST_F(RuntimeErrorsTest, ActionAndRetryComeFromTheLastContext) {
   std::string action_row;
   con.PushAction([&] { action_row = con.RowText(16); });
   con.PushKey(0x1C0D);
-  EXPECT_EQ(RunMainBody([] { throw std::runtime_error("broken"); }, {}), 0);
+  EXPECT_EQ(RunMainBody([] { throw std::runtime_error("broken"); }, {}), kFailureExitCode);
   EXPECT_NE(action_row.find("Print Screen And Notify TULMEX"), std::string::npos) << action_row;
   EXPECT_EQ(CurrentErrorContext().source, "broken");
 }
@@ -131,26 +131,25 @@ TEST_F(RuntimeErrorsTest, ProgramExitAndNormalEndPassTheirCodeWithoutABox) {
 
 TEST_F(RuntimeErrorsTest, WithoutTheHookTheRunTimeEndsWithItsMessage) {
   InstallRuntimeErrorHook(false, nullptr);
-  ::testing::internal::CaptureStderr();
+  TakeExitNotes();
   const int code = Run([] { throw std::runtime_error("odd"); });
-  const std::string message = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(code, 204);
-  EXPECT_EQ(message, "Runtime error 204 at 0000:0000.\n");
+  // The message waits for the terminal's restore, to go to standard error then.
+  EXPECT_EQ(code, kFailureExitCode);
+  EXPECT_EQ(TakeExitNotes(), std::vector<std::string>{"Runtime error 204 at 0000:0000."});
   EXPECT_FALSE(boxed);
   EXPECT_EQ(exit_processing_runs, 1);
   // Enabling again brings the registered handler back.
   InstallRuntimeErrorHook(true, RuntimeErrorHandler);
-  EXPECT_EQ(Run([] { throw std::runtime_error("odd"); }), 0);
+  EXPECT_EQ(Run([] { throw std::runtime_error("odd"); }), kFailureExitCode);
   EXPECT_TRUE(boxed);
 }
 
 TEST_F(RuntimeErrorsTest, AFailureInsideTheBoxEndsAsTheRunTimeWould) {
   // No key for the box: reading one fails inside the handler.
-  ::testing::internal::CaptureStderr();
+  TakeExitNotes();
   const int code = RunMainBody([] { throw std::bad_alloc(); }, [this] { ++exit_processing_runs; });
-  const std::string message = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(code, 203);
-  EXPECT_EQ(message, "Runtime error 203 at 0000:0000.\n");
+  EXPECT_EQ(code, kFailureExitCode);
+  EXPECT_EQ(TakeExitNotes(), std::vector<std::string>{"Runtime error 203 at 0000:0000."});
   EXPECT_EQ(exit_processing_runs, 1);
 }
 

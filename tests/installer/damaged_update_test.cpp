@@ -13,6 +13,7 @@
 #include "installer/demo_collection.h"
 #include "../packet/packet_test_util.h"
 #include "installer_fixture.h"
+#include "platform/program_exit.h"
 
 namespace zemp {
 namespace {
@@ -63,14 +64,14 @@ class DamagedUpdateTest : public InstallerTest,
   }
 
   // One run: Enter for the first key (the path dialog, or a message shown before it), Esc for
-  // every key after; the screens at the first two keys.
+  // every key after; the screens at the first two keys. A run that ends with a message fails.
   std::string RunOnce() {
     screens_.clear();
     AtNextKey([this] { screens_ += console.GlyphPlane(); });
     Type(kEnter);
     AtNextKey([this] { screens_ += console.GlyphPlane(); });
     console.SetKeyWhenEmpty(kEsc);
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), *GetParam().message != '\0' ? kFailureExitCode : kSuccessExitCode);
     return screens_;
   }
 

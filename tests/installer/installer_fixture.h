@@ -26,6 +26,7 @@
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
 #include "platform/process.h"
+#include "platform/program_exit.h"
 
 namespace zemp::testing {
 
@@ -148,14 +149,15 @@ class InstallerTest : public ::testing::Test {
   // A look at the screen when the next key is read.
   void AtNextKey(std::function<void()> action) { console.PushAction(std::move(action)); }
 
-  // A run with Enter in the path dialog and Esc for every key after; gives the screen at the first
-  // key read after Enter (the first message box, when the run shows one).
-  std::string RunToFirstMessage() {
+  // A run with Enter in the path dialog and Esc for every key after, which ends with the exit code
+  // given (by default that of a failure); gives the screen at the first key read after Enter (the
+  // first message box, when the run shows one).
+  std::string RunToFirstMessage(int expected_exit = kFailureExitCode) {
     std::string screen;
     Type(kEnter);
     AtNextKey([&] { screen = console.GlyphPlane(); });
     console.SetKeyWhenEmpty(kEsc);
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), expected_exit);
     return screen;
   }
 

@@ -10,6 +10,7 @@
 #include "packet/duplicates.h"
 #include "packet/packet_file.h"
 #include "packet/text_blocks.h"
+#include "platform/program_exit.h"
 #include "util/strings.h"
 
 namespace zemp {
@@ -330,7 +331,7 @@ TEST_F(InstallerRunTest, TooLittleFreeSpaceEndsBeforeAnythingIsTouched) {
   std::string screen;
   AtNextKey([&] { screen = console.GlyphPlane(); });
   Type(kEnter);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), kFailureExitCode);  // a fatal message is a failure
   EXPECT_NE(screen.find(FreeSpaceMessage(2 * ((1ULL << 40) - 512))), std::string::npos) << screen;
   EXPECT_EQ(CollectionFiles(), before);
 }
@@ -340,7 +341,7 @@ TEST_F(InstallerRunTest, ProgramWithoutAnUpdateSaysSo) {
   std::string screen;
   AtNextKey([&] { screen = console.GlyphPlane(); });
   Type(kEnter);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), kFailureExitCode);  // a fatal message is a failure
   EXPECT_NE(screen.find("ERROR : No update packet in ZEMPUPD"), std::string::npos) << screen;
   EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
 }
@@ -353,7 +354,7 @@ TEST_F(InstallerRunTest, FailedCopyIsReportedAndNothingIsTouched) {
   std::string screen;
   AtNextKey([&] { screen = console.GlyphPlane(); });
   Type(kEnter);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), kFailureExitCode);  // a fatal message is a failure
   EXPECT_NE(screen.find(CopyFailedMessage("ZEMP9408.DDD")), std::string::npos) << screen;
   EXPECT_EQ(CollectionFiles(), before);
 }
@@ -366,7 +367,10 @@ class CountingConsole final : public Console {
   KeyWord ReadKey() override { return keys.ReadKey(); }
   void FlushKeys() override { keys.FlushKeys(); }
   void Bell() override {}
-  void Present() override { ++presents; }
+  void Present() override {
+    ++presents;
+    MarkPresented();
+  }
   MemoryConsole keys;
   int presents = 0;
 
@@ -380,6 +384,7 @@ TEST_F(InstallerRunTest, MergeDrawsTheDisplayAtMostOncePerClockTick) {
     many.snippets.push_back({"A", "All", "Snippet " + std::to_string(i), "08-24-94", "10:00", "x" + std::to_string(i) + "\r\n"});
   MakeInstaller(BuildDistributionPacket({many}, "T"));
   CountingConsole counting;
+  counting.SetLiveRedraw(true);  // as on the terminal: every change asks for a drawing
   SetConsole(&counting);
   int at_dialog = 0, at_end = 0;
   counting.keys.PushAction([&] { at_dialog = counting.presents; });

@@ -6,6 +6,7 @@
 
 #include "collection/collection_lock.h"
 #include "installer_fixture.h"
+#include "platform/program_exit.h"
 #include "packet/duplicates.h"
 #include "util/strings.h"
 
@@ -86,7 +87,7 @@ TEST_F(SharedCollectionTest, DamagedCompressedTopicIsSkippedAndTheRunGoesOn) {
   ASSERT_GT(dos_updates, 1u);
 
   const int bells = console.Bells();
-  const std::string box = RunToFirstMessage();
+  const std::string box = RunToFirstMessage(kSuccessExitCode);
   const std::size_t at = box.find("ERROR : ZEMP file. ");
   ASSERT_NE(at, std::string::npos) << box;
   const std::string line = TrimBoth(box.substr(at, box.find('\n', at) - at));

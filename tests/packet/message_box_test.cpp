@@ -23,7 +23,7 @@ TEST_F(MessageBoxTest, DefaultHandlerEndsFatalRunsAndIgnoresOthers) {
     ShowMessageBox("ERROR : Reading Message. Invalid Number", true);
     FAIL() << "fatal message returned";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, kFailureExitCode);
   }
 }
 

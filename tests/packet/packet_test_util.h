@@ -134,7 +134,7 @@ class PacketTest : public ::testing::Test {
     try {
       f();
     } catch (const ProgramExit& e) {
-      EXPECT_EQ(e.code, 0);
+      EXPECT_EQ(e.code, kFailureExitCode);
       if (reports_.size() == before + 1 && reports_.back().fatal) return reports_.back().text;
       ADD_FAILURE() << "ended without exactly one fatal report";
       return {};
@@ -171,7 +171,7 @@ class PacketErrorBoxTest : public PacketTest {
     try {
       f();
     } catch (const ProgramExit& e) {
-      EXPECT_EQ(e.code, 0);
+      EXPECT_EQ(e.code, kFailureExitCode);
       EXPECT_TRUE(reports_.empty()) << "a message box instead of the error box";
       return screen;
     }

@@ -258,7 +258,7 @@ TEST_P(DamagedWorkPacket, IndexesAndLoadsOrStopsClearly) {
       ++loaded;
     }
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, kFailureExitCode);
     ASSERT_FALSE(reports_.empty());
     EXPECT_TRUE(reports_.back().fatal);
     fatal = reports_.back().text;

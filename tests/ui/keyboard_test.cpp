@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/console_keys.h"
+#include "platform/interrupt.h"
+#include "platform/program_exit.h"
 #include "ui_fixture.h"
 
 namespace zemp {
@@ -58,6 +60,73 @@ TEST_F(KeyboardTest, StartDiscardsWaitingKeys) {
   con.PushText("x");
   InitKeyboard();
   EXPECT_FALSE(KeyPressed());
+}
+
+}  // namespace
+}  // namespace zemp
+
+namespace zemp {
+namespace {
+
+// Ctrl-C is never a key: once typed (or SIGINT received), every key look ends the run with 130.
+class InterruptTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ClearInterrupt();
+  }
+  void TearDown() override {
+    ClearInterrupt();
+    UiTest::TearDown();
+  }
+  // The exit code f ended with, or -1 when it returned.
+  template <typename F>
+  static int EndOf(F&& f) {
+    try {
+      f();
+    } catch (const ProgramExit& e) {
+      return e.code;
+    }
+    return -1;
+  }
+};
+
+TEST_F(InterruptTest, CtrlCEndsEveryKeyLookWithCode130) {
+  const KeyWord ctrl_c = KeyWordForChar(3);
+  struct Case {
+    const char* what;
+    void (*look)();
+  } cases[] = {
+      {"ReadKeyCode", [] { ReadKeyCode(); }},
+      {"ReadKeyViaRoutine", [] { ReadKeyViaRoutine(); }},
+      {"KeyPressed", [] { KeyPressed(); }},
+      {"TakeKeyIf", [] { TakeKeyIf(27); }},
+      {"PollKey", [] {
+         KeyWord k = 0;
+         PollKey(k);
+       }},
+  };
+  for (const auto& c : cases) {
+    ClearInterrupt();
+    con.PushText("a");  // a key before Ctrl-C is delivered as usual
+    con.PushKey(ctrl_c);
+    con.PushText("b");  // one after it never is
+    EXPECT_EQ(ReadKeyCode(), 'a') << c.what;
+    EXPECT_EQ(EndOf(c.look), kInterruptExitCode) << c.what;
+    EXPECT_TRUE(InterruptRequested()) << c.what;
+    FlushKeyboard();
+  }
+}
+
+TEST_F(InterruptTest, SignalWithoutKeysEndsTheNextLookAndCutsWaitsShort) {
+  WaitMs(200);
+  EXPECT_EQ(clock.TotalWaitedMs(), 200u);
+  RequestInterrupt();  // as the SIGINT handler does
+  WaitMs(3000);
+  EXPECT_EQ(clock.TotalWaitedMs(), 200u);
+  EXPECT_EQ(EndOf([] { TakeKeyIf(27); }), kInterruptExitCode);
+  ClearInterrupt();
+  EXPECT_EQ(EndOf([] { TakeKeyIf(27); }), -1);
 }
 
 }  // namespace

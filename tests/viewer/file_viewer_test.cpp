@@ -176,6 +176,7 @@ TEST_F(FileViewerTest, NoReaderEndsTheProgramWithExitCodeOne) {
   std::string message;
   CaptureScreen(message);
   con.PushKey(KeyWordForChar('x'));
+  TakeExitNotes();
   try {
     ViewNote();
     FAIL() << "no ProgramExit";
@@ -185,6 +186,8 @@ TEST_F(FileViewerTest, NoReaderEndsTheProgramWithExitCodeOne) {
   EXPECT_EQ(DumpRow(message, 25), PadRight("> Big Problem ???? .. Any Key", 80));
   std::string all = con.GlyphPlane();
   EXPECT_NE(all.find("Not enough memory."), std::string::npos);
+  // Restoring the terminal takes the screen away: the message waits for standard error.
+  EXPECT_EQ(TakeExitNotes(), std::vector<std::string>{"Not enough memory."});
 }
 
 TEST_F(FileViewerTest, TallScreenUsesEveryRow) {
