@@ -1,10 +1,8 @@
-// ZEMPREAD on the terminal: the command line, the terminal console, then the program and its
-// summary line.
+// ZEMPREAD on the terminal: the command line, then the program on the terminal console and its
+// summary line once the terminal is restored.
 #include <iostream>
-#include <string>
 
 #include "collection/command_line.h"
-#include "platform/console.h"
 #include "platform/terminal_console.h"
 #include "reader/reader_main.h"
 
@@ -18,13 +16,6 @@ int main(int argc, char** argv) {
                          "directory, else in $XDG_CONFIG_HOME/zemp), else found on the disk; D in "
                          "the topic list changes it. A terminal of at least 80x25 is needed."};
   if (const auto code = HandleCommandLine(info, argc, argv, std::cout, std::cerr)) return *code;
-  std::string why;
-  auto console = TerminalConsole::Open(&why);
-  if (!console) return ReportNoTerminal(kReaderName, why);
-  SetConsole(console.get());
-  const int code = RunReader();
-  SetConsole(nullptr);
-  console.reset();
-  std::cout << ReaderSummary(LastReaderRun()) << "\n";
-  return code;
+  return RunOnTerminal(kReaderName, RunReader,
+                       [] { return ReaderSummary(LastReaderRun()) + "\n"; });
 }
