@@ -196,7 +196,7 @@ TEST(ZempupdLive, ExpansionAndCompressPassShowTheirWindowsWhileTheyWork) {
     const bool made =
         MakeDemoCollection(std::string(ZEMP_SOURCE_DIR) + "/samples/demo", tmp.Host("ZEMP"), error);
     ASSERT_TRUE(made) << error;
-    tmp.WriteFile("ZEMP/DOS.ZMP", testing::MakePacket("DOS SERVICES", 2500, 9));
+    tmp.WriteFile("ZEMP/DOS.ZMP", testing::MakePacket("DOS SERVICES", 10000, 9));
     std::string name = HostToDosPath(tmp.Host("ZEMP/DOS.ZMP"));
     CompressPacket(name, false);
     CollectionExit();
