@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "collection/compressed_packet.h"
+#include "command_errors.h"
 #include "installer/demo_collection.h"
 #include "installer/distribution_packet.h"
 #include "installer/payload.h"
@@ -28,15 +29,8 @@ const char* const kPacketCommandsUsage =
 
 namespace {
 
-int Fail(const std::string& what) {
-  std::cerr << "zemptool: " << what << "\n";
-  return 1;
-}
-
-int Usage(const char* line) {
-  std::cerr << "usage: zemptool " << line << "\n";
-  return 2;
-}
+using tool::Fail;
+using tool::Usage;
 
 // Reports of the packet and collection code go to standard error.
 void ReportToStandardError() {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 
+#include "command_errors.h"
 #include "installer/topic_name.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
@@ -26,15 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Fail(const std::string& what) {
-  std::cerr << "zemptool: " << what << "\n";
-  return 1;
-}
-
-int Usage(const char* line) {
-  std::cerr << "usage: zemptool " << line << "\n";
-  return 2;
-}
+using tool::Fail;
+using tool::Usage;
 
 // A packet given on the command line: its host path checked, its DOS path for the readers.
 struct NamedPacket {

@@ -42,18 +42,6 @@ class ComparingWriter final : public BlockWriter {
   bool same_ = true;
 };
 
-// Keeps ArchiveStatus as the caller had it while a check uses it for its own steps.
-class StatusKeeper {
- public:
-  StatusKeeper() : saved_(ArchiveStatus) { ArchiveStatus = 0; }
-  ~StatusKeeper() { ArchiveStatus = saved_; }
-  StatusKeeper(const StatusKeeper&) = delete;
-  StatusKeeper& operator=(const StatusKeeper&) = delete;
-
- private:
-  std::uint16_t saved_;
-};
-
 std::uint16_t Code(int dos_code) { return static_cast<std::uint16_t>(dos_code); }
 
 }  // namespace
@@ -66,7 +54,7 @@ std::string MemberOutputName(std::string_view stored_name) {
 
 std::uint16_t CheckCompressedPacket(std::string_view compressed, std::string_view plain,
                                     std::string_view member_name, const PacketRecord& header) {
-  StatusKeeper keep;
+  ArchiveStatusKeeper keep;
   DosFile archive_file, plain_file;
   if (const int code = archive_file.Open(compressed, DosFile::Mode::kRead); code != 0) {
     return Code(code);

@@ -79,14 +79,12 @@ class PacketWindow {
 // name compared without case): such an archive is no compressed packet of this one, so nothing
 // is extracted from it.
 bool HasForeignMember(std::string_view member_name) {
-  const std::uint16_t saved = ArchiveStatus;
-  ArchiveStatus = 0;
+  const ArchiveStatusKeeper keep;
   const std::string wanted = UpperCaseStr(JustFileName(member_name));
   bool foreign = false;
   for (const HeaderRead& member : ListMembers()) {
     if (UpperCaseStr(MemberOutputName(member.header.name)) != wanted) foreign = true;
   }
-  ArchiveStatus = saved;
   return foreign;
 }
 

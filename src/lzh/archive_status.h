@@ -28,6 +28,19 @@ inline constexpr std::uint16_t kStatusUnknownMethod = 19960;
 inline constexpr std::uint16_t kStatusBadCrc = 19962;
 inline constexpr std::uint16_t kStatusCannotCreateMember = 19963;
 
+// Keeps ArchiveStatus as the caller had it while a piece of work uses the archiver's steps for its
+// own ends: starts that work at 0 and puts the caller's value back when it ends.
+class ArchiveStatusKeeper {
+ public:
+  ArchiveStatusKeeper() : saved_(ArchiveStatus) { ArchiveStatus = kStatusOk; }
+  ~ArchiveStatusKeeper() { ArchiveStatus = saved_; }
+  ArchiveStatusKeeper(const ArchiveStatusKeeper&) = delete;
+  ArchiveStatusKeeper& operator=(const ArchiveStatusKeeper&) = delete;
+
+ private:
+  std::uint16_t saved_;
+};
+
 // Progress routine: called with (bytes done, total bytes); false stops the work with 2926.
 using ArchiveProgress = std::function<bool(std::uint32_t done, std::uint32_t total)>;
 

@@ -29,18 +29,6 @@ class StringWriter final : public BlockWriter {
   std::string& out_;
 };
 
-// Keeps ArchiveStatus as the caller had it while the reader uses the archiver's steps.
-class StatusKeeper {
- public:
-  StatusKeeper() : saved_(ArchiveStatus) { ArchiveStatus = 0; }
-  ~StatusKeeper() { ArchiveStatus = saved_; }
-  StatusKeeper(const StatusKeeper&) = delete;
-  StatusKeeper& operator=(const StatusKeeper&) = delete;
-
- private:
-  std::uint16_t saved_;
-};
-
 // Reads up to n bytes at offset; false when the file cannot be read there.
 bool ReadAt(DosFile& file, std::int64_t offset, std::size_t n, std::string& out) {
   out.resize(n);
@@ -125,14 +113,14 @@ std::vector<TopicInfo> ListTopics(std::string_view dir) {
 }
 
 std::uint32_t ExpandedSize(DosFile& file) {
-  StatusKeeper keep;
+  ArchiveStatusKeeper keep;
   DosFileIo io(file);
   const HeaderRead member = FirstMember(io);
   return member.found ? member.header.original_size : 0;
 }
 
 std::string ExpandCompressed(DosFile& file, BlockWriter& out) {
-  StatusKeeper keep;
+  ArchiveStatusKeeper keep;
   std::string fault;
   DosFileIo io(file);
   const HeaderRead member = FirstMember(io);
