@@ -94,7 +94,7 @@ int ListCommand(const std::vector<std::string>& args) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_regular_file(args[0], ec)) return Fail(args[0] + ": no such file");
-  ResetPacketStore();
+  PacketStore store;
   ReportToStandardError();
   try {
     // A compressed packet is expanded in a scratch copy under its own name (its archive member
@@ -110,11 +110,12 @@ int ListCommand(const std::vector<std::string>& args) {
       ExpandPacket(name);
       if (IsCompressedPacket(name)) return Fail(args[0] + ": cannot be expanded");
     }
-    BuildMessageIndex(name);
-    for (const IndexEntry& entry : CurrentMessageIndex()) std::cout << Cp437ToUtf8(entry.line) << "\n";
-    CloseWorkPacket();
+    store.Reading().BuildMessageIndex(name);
+    for (const IndexEntry& entry : store.Reading().CurrentMessageIndex()) {
+      std::cout << Cp437ToUtf8(entry.line) << "\n";
+    }
+    store.Reading().CloseWorkPacket();
   } catch (const ProgramExit&) {
-    CloseWorkPacket();
     return 1;
   }
   return 0;
@@ -129,7 +130,6 @@ int AppendPayloadCommand(const std::vector<std::string>& args) {
 
 int DemoCollectionCommand(const std::vector<std::string>& args) {
   if (args.size() != 2) return Usage("demo-collection SAMPLES-DIR OUT-DIR");
-  ResetPacketStore();
   ReportToStandardError();
   std::string error;
   try {

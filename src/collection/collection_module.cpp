@@ -14,8 +14,7 @@
 #include "lzh/archive.h"
 #include "lzh/archive_status.h"
 #include "packet/message_box.h"
-#include "packet/reading.h"
-#include "packet/working_copy.h"
+#include "packet/store.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/interrupt.h"
@@ -116,7 +115,6 @@ void CollectionStartup() {
   g = CollectionModule{};
   g.running = true;
   SetMessageBoxHandler(ShowCollectionMessage);
-  CreateMessageIndex();
   SetActionText(kCollectionActionText);
   g.tall_at_start = CurrentConsole().TallMode();
   ResetReaderSettings();
@@ -126,10 +124,9 @@ void CollectionStartup() {
   PreparePrinter();
   if (IsMonochromeDisplay()) SetColourScheme(kMonochromeColours);
   StartTimer(g.watch);
-  AllocateTextBuffer();
 }
 
-void CollectionExit() {
+void CollectionExit(PacketStore* store) {
   if (!g.running) return;
   g.running = false;
   // Each step runs even when one before it ended in an error box.
@@ -142,13 +139,11 @@ void CollectionExit() {
   step([] { CloseAllWindows(); });
   step([] { CloseAllFiles(); });
   // A run that ended early keeps the messages it appended whole.
-  step([] { CommitAllPackets(); });
-  step([] {
-    if (IsReaderProgram()) WriteReaderSettings();
+  step([store] {
+    if (store != nullptr) store->Copies().CommitAllPackets();
   });
   step([] {
-    FreeMessageIndex();
-    FreeTextBuffer();
+    if (IsReaderProgram()) WriteReaderSettings();
   });
   Console& console = CurrentConsole();
   if (console.TallMode() && !g.tall_at_start) console.SetTallMode(false);
@@ -165,18 +160,17 @@ void StartProgramModules() {
   StartErrorHandler();
   StartOpenFiles();
   InitArchiver();
-  ResetPacketReading();
   CollectionStartup();
 }
 
-int RunCollectionProgram(const std::function<void()>& main_body) {
+int RunCollectionProgram(const std::function<void()>& main_body, PacketStore* store) {
   ClearInterrupt();
   const int code = RunMainBody(
       [&main_body] {
         StartProgramModules();
         main_body();
       },
-      CollectionExit);
+      [store] { CollectionExit(store); });
   // Ctrl-C after the last point that looks for it still ends the run as stopped.
   return code == kSuccessExitCode && InterruptRequested() ? kInterruptExitCode : code;
 }
