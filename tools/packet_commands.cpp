@@ -8,6 +8,7 @@
 
 #include "collection/compressed_packet.h"
 #include "command_errors.h"
+#include "errors/file_failure.h"
 #include "installer/demo_collection.h"
 #include "installer/distribution_packet.h"
 #include "installer/payload.h"
@@ -117,6 +118,8 @@ int ListCommand(const std::vector<std::string>& args) {
     store.Reading().CloseWorkPacket();
   } catch (const ProgramExit&) {
     return 1;
+  } catch (const FileFailureError& e) {
+    return Fail(e.what());
   }
   return 0;
 }
@@ -136,6 +139,8 @@ int DemoCollectionCommand(const std::vector<std::string>& args) {
     if (!MakeDemoCollection(args[0], args[1], error)) return Fail(error);
   } catch (const ProgramExit&) {
     return 1;
+  } catch (const FileFailureError& e) {
+    return Fail(e.what());
   }
   return 0;
 }

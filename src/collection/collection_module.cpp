@@ -115,6 +115,7 @@ void CollectionStartup() {
   g = CollectionModule{};
   g.running = true;
   SetMessageBoxHandler(ShowCollectionMessage);
+  SetFileFailureHandler(ShowFileFailure);
   SetActionText(kCollectionActionText);
   g.tall_at_start = CurrentConsole().TallMode();
   ResetReaderSettings();

@@ -130,6 +130,37 @@ TEST_F(AppendTest, ShortExistingFileKeepsHeaderAndMessageApart) {
   }
 }
 
+// The store knows a packet by its qualified path: every spelling of it reaches the one working
+// copy, so that appends under another spelling are neither lost nor written into a second copy.
+TEST_F(AppendTest, EverySpellingOfAPacketPathReachesTheOneWorkingCopy) {
+  const std::string existing = PacketBytes("T", {TestMessage{.stored = std::string("a") + kEnd}});
+  dir_.WriteFile("CRT.ZMP", existing);
+  Work({TestMessage{.stored = std::string("one") + kEnd},
+        TestMessage{.stored = std::string("two") + kEnd}});
+  AppendOnly(2, "CRT.ZMP");
+  AppendOnly(4, ".\\crt.zmp");
+  EXPECT_EQ(Copies().CurrentPacketPath("crt.zmp"), Copies().CurrentPacketPath("CRT.ZMP"));
+  Copies().CommitPacket(".\\CRT.ZMP");
+  const std::string out = dir_.ReadFile("CRT.ZMP");
+  ASSERT_EQ(out.size(), existing.size() + 4 * 128);
+  EXPECT_EQ(out.substr(0, 128), RecordBytes(FormatPacketHeader(3, "T")));
+  EXPECT_EQ(out.substr(existing.size() + 1, 7), "2      ");
+  EXPECT_EQ(out.substr(existing.size() + 256 + 1, 7), "3      ");
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
+  EXPECT_TRUE(reports_.empty());
+}
+
+// A store handed to a new owner (moved) keeps the copies of its run.
+TEST_F(AppendTest, MovedStoreCommitsTheCopiesOfItsRun) {
+  Work({TestMessage{.stored = std::string("one") + kEnd}});
+  AppendOnly(2, "CRT.ZMP");
+  PacketStore owner = std::move(Store());
+  EXPECT_TRUE(dir_.Exists("CRT.ZMP.NEW"));
+  owner.Copies().CommitAllPackets();
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP").size(), 3u * 128);
+}
+
 TEST_F(AppendTest, TabInLastBlockIsStoredExpandedWithItsOwnCheckValue) {
   const std::string stored = std::string("a\tb") + kEnd;
   Work({TestMessage{.stored = stored}});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
+#include "errors/error_box.h"
 #include "errors/open_files.h"
 #include "errors/runtime_errors.h"
 #include "packet/check_value.h"
@@ -162,9 +163,11 @@ class PacketErrorBoxTest : public PacketTest {
     SetClock(&clock_);
     StartUserInterface();
     StartErrorHandler();
+    SetFileFailureHandler(ShowFileFailure);  // as the collection module's start-up does
     con_.SetKeyWhenEmpty(KeyWord{13});
   }
   ~PacketErrorBoxTest() override {
+    SetFileFailureHandler({});
     SetConsole(nullptr);
     SetClock(nullptr);
   }
