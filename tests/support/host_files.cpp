@@ -1,13 +1,15 @@
 #include "host_files.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace zemp::testing {
 
 std::string ReadHostFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 bool WriteHostFile(const std::filesystem::path& path, std::string_view bytes) {
