@@ -37,7 +37,6 @@ class ErrorsTest : public UiTest {
   void TearDown() override {
     SetFileFailureHandler({});
     StartOpenFiles();  // closes what the test left open
-    ResetProcessOverrides();
     UiTest::TearDown();
   }
 
@@ -53,6 +52,7 @@ class ErrorsTest : public UiTest {
   }
 
   TempDir tmp;
+  ProcessOverrides process_overrides;
 };
 
 }  // namespace zemp::testing
