@@ -11,7 +11,7 @@
 namespace zemp {
 namespace {
 
-constexpr std::string_view kNewMarkCutOff = "05/28/94";
+constexpr char kNewMarkCutOff[] = "05/28/94";
 constexpr char kNewMark = static_cast<char>(251);
 
 }  // namespace
