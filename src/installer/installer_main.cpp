@@ -63,7 +63,7 @@ void InstallerMain() {
     ResetWorkingCopies();   // the packets met and appended to by earlier runs
     BuildMessageIndex(kWorkPacketName,
                       {[](std::string_view text) {
-                         ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), text);
+                         ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame), SchemeColour(ColourRole::kHighlight), text);
                        },
                        [] { CloseWindow(); }});
     RunUpdate();

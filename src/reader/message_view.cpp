@@ -33,7 +33,7 @@ bool WriteViewText(const std::string& name, const std::string& blocks) {
 void DrawHeader(const MessageHeader& h, const MessageRef& ref, const TopicPacket& topic,
                 int position, int count) {
   const int width = ScreenWidth();
-  const std::uint8_t normal = SchemeColour(3), hi = SchemeColour(5);
+  const std::uint8_t normal = SchemeColour(ColourRole::kText), hi = SchemeColour(ColourRole::kHighlight);
   const std::string row1 =
       " ~From :~ " + PadRight(FieldText(h.from), 27) + "~To :~ " + FieldText(h.to);
   const std::string row2 = " ~Subj :~ " + PadRight(FieldText(h.subject), 27) + "~Date :~ " +

@@ -27,7 +27,7 @@ std::string ChooseCollectionDir(bool settings_read) {
   if (DirExists(env)) return AddBackslash(DosFullPath(env));
   const std::string& saved = Settings().collection_dir;
   if (settings_read && DirExists(saved)) return AddBackslash(DosFullPath(saved));
-  ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), ".. Finding ZEMP path ");
+  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame), SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
   std::string dir;
   FindCollectionDir(dir);
   CloseWindow();

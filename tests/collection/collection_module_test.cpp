@@ -222,7 +222,7 @@ TEST_F(CollectionModuleTest, MonochromeDisplayGetsTheMonochromeTable) {
   MemoryConsole mono{25, kAdapterEgaMono};
   SetConsole(&mono);
   StartModules();
-  EXPECT_EQ(SchemeColour(1), 0x70);
+  EXPECT_EQ(SchemeColour(ColourRole::kWindow), 0x70);
   CollectionExit();
   SetConsole(&console);
 }
