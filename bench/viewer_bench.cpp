@@ -135,7 +135,8 @@ void BM_ViewerOpenAndEnd(benchmark::State& state) {
   StartWindows();
   InitKeyboard();
   for (auto _ : state) {
-    FileViewer viewer({});
+    BrowserMemory memory;
+    FileViewer viewer({}, memory);
     if (viewer.Open(file.DosName(), "BIG") != FileViewer::OpenResult::kReady) {
       state.SkipWithError("the viewer did not open the file");
       break;

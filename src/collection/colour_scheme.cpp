@@ -68,4 +68,13 @@ void SetColourScheme(const ColourTable& table) { Settings().colours.Set(table); 
 std::uint8_t SchemeColour(ColourRole role) { return Settings().colours.Colour(role); }
 std::string SchemeName() { return Settings().colours.Name(); }
 
+WindowStyle SchemeWindowStyle(int frame_style, int shadow_style, int effect) {
+  const std::uint8_t window = SchemeColour(ColourRole::kWindow);
+  return {.attr = window,
+          .frame_attr = window,
+          .frame_style = frame_style,
+          .shadow_style = shadow_style,
+          .effect = effect};
+}
+
 }  // namespace zemp

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/windows.h"
+
 namespace zemp {
 
 // What each entry of a colour table colours, in table order.
@@ -58,5 +60,8 @@ class ColourScheme {
 void SetColourScheme(const ColourTable& table);
 std::uint8_t SchemeColour(ColourRole role);
 std::string SchemeName();
+
+// A window whose inside and frame take the scheme's window colour.
+WindowStyle SchemeWindowStyle(int frame_style, int shadow_style, int effect);
 
 }  // namespace zemp

@@ -59,8 +59,8 @@ class PacketWindow {
  public:
   PacketWindow(bool show, std::string_view title) {
     if (!show) return;
-    open_ = OpenFramedWindow(g.bar_row - 1, g.bar_col - 2, 3, 65, SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kWindow),
-                             3, kShadowRight, kEffectExplode, kEdgeRaised);
+    open_ = OpenFramedWindow({g.bar_row - 1, g.bar_col - 2, 3, 65},
+                             SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
     if (open_) WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);
   }
   ~PacketWindow() { Close(); }
@@ -164,8 +164,8 @@ bool ArchiveBar(std::uint32_t done, std::uint32_t total) {
     total /= 2;
     done /= 2;
   }
-  ShowProgress(g.bar_row, g.bar_col, kBarWidth, SchemeColour(ColourRole::kText), static_cast<std::int32_t>(done),
-               static_cast<std::int32_t>(total));
+  ShowProgress(g.bar_row, g.bar_col, kBarWidth, SchemeColour(ColourRole::kText),
+               static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
   return true;
 }
 

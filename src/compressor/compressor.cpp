@@ -50,11 +50,13 @@ void WriteElapsedTime() {
 }
 
 void ShowIntro() {
-  OpenPanelWindow(1, 1, ScreenHeight(), ScreenWidth(), ScreenHeight(), SchemeColour(ColourRole::kWindow),
-                  kShadowNone, kEffectExplode);
-  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle), " ZEMP Disk File Compresser ");
+  OpenPanelWindow({1, 1, ScreenHeight(), ScreenWidth()}, ScreenHeight(),
+                  SchemeColour(ColourRole::kWindow), kShadowNone, kEffectExplode);
+  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle),
+                    " ZEMP Disk File Compresser ");
   for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
-    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText), SchemeColour(ColourRole::kWindow), kIntroLines[i]);
+    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText),
+                     SchemeColour(ColourRole::kWindow), kIntroLines[i]);
   }
 }
 
@@ -68,8 +70,7 @@ void CompressCollection() {
   SetPacketProgress(ElapsedTimeProgress);
   s.item_counter = 0;
   StartTimer(g.watch);
-  OpenFramedWindow(15, 8, 6, 65, SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kWindow), 3, kShadowRight,
-                   kEffectExplode, kEdgeRaised);
+  OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Compress ZEMP File ");
 
   DosSearch search;
@@ -128,16 +129,18 @@ void CompressorMain() {
   CompressorState& s = g.state;
   HideCursor();
   CurrentConsole().SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, 177);
+  FillArea(ScreenArea(), 7, 177);
   s.current_file.clear();
   s.start_dir = DosCurrentDir();
 
   ShowIntro();
-  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame), SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
+  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
   FindCollectionDir(s.collection_dir);
   CloseWindow();
 
-  if (AskCollectionDir(s.collection_dir, " Compress ZEMP Files ", SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kInputField),
+  if (AskCollectionDir(s.collection_dir, " Compress ZEMP Files ", SchemeColour(ColourRole::kWindow),
+                       SchemeColour(ColourRole::kInputField),
                        SchemeColour(ColourRole::kHighlight))) {
     ClaimCollection(s.collection_dir);
     if (DosChangeDir(StripBackslash(s.collection_dir)) == 0) {

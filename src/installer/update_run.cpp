@@ -74,12 +74,14 @@ bool HasPacketHeader(std::string_view path) {
 }
 
 void ShowIntro() {
-  OpenPanelWindow(1, 1, ScreenHeight(), ScreenWidth(), ScreenHeight(), SchemeColour(ColourRole::kWindow), kShadowNone,
-                  kEffectExplode);
-  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle), " ZEMP Disk Update Program ");
+  OpenPanelWindow({1, 1, ScreenHeight(), ScreenWidth()}, ScreenHeight(),
+                  SchemeColour(ColourRole::kWindow), kShadowNone, kEffectExplode);
+  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle),
+                    " ZEMP Disk Update Program ");
   for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
     if (!kIntroLines[i].empty())
-      WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText), SchemeColour(ColourRole::kWindow), kIntroLines[i]);
+      WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText),
+                       SchemeColour(ColourRole::kWindow), kIntroLines[i]);
   }
 }
 
@@ -133,11 +135,13 @@ void NoteAppendedTo(const std::string& path) {
 void MergeMessages() {
   UpdateState& s = g.state;
   s.merged = true;
-  WriteHighlighted(22, 4, SchemeColour(ColourRole::kHighlight), SchemeColour(ColourRole::kWindow), CenterText("ZEMP Path : ~" + s.collection_dir, 75));
+  WriteHighlighted(22, 4, SchemeColour(ColourRole::kHighlight), SchemeColour(ColourRole::kWindow),
+                   CenterText("ZEMP Path : ~" + s.collection_dir, 75));
   s.item_counter = 0;
   StartTimer(g.watch);
-  OpenFramedWindow(15, 5, 5, 68, SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kWindow), 3, kShadowRight, kEffectExplode, kEdgeRaised);
-  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Update ZEMP : " + NamePart(s.work_name) + " ");
+  OpenFramedWindow({15, 5, 5, 68}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle),
+             " Update ZEMP : " + NamePart(s.work_name) + " ");
 
   SetPacketExpander(ExpandTopicPacket);
   const MessageIndex& index = CurrentMessageIndex();
@@ -203,9 +207,10 @@ void WriteCompressTime() {
 
 void CompressTouchedFiles() {
   UpdateState& s = g.state;
-  OpenSunkenWindow(16, 20, 3, 35, SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kWindow), 4, kShadowRight, kEffectExplode);
+  OpenSunkenWindow({16, 20, 3, 35}, SchemeWindowStyle(4, kShadowRight, kEffectExplode));
   s.asked = true;
-  const bool yes = AskYesNo(17, 22, SchemeColour(ColourRole::kText), " Compress Files (Y/N) ", 'Y', s.answer);
+  const bool yes =
+      AskYesNo(17, 22, SchemeColour(ColourRole::kText), " Compress Files (Y/N) ", 'Y', s.answer);
   if (!yes) return;
 
   CloseWindow();
@@ -214,7 +219,7 @@ void CompressTouchedFiles() {
   SetPacketProgress(ElapsedTimeProgress);
   s.item_counter = 0;
   StartTimer(g.watch);
-  OpenFramedWindow(15, 8, 6, 65, SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kWindow), 3, kShadowRight, kEffectExplode, kEdgeRaised);
+  OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Compress ZEMP Files ");
 
   const std::vector<std::string>& touched = TouchedFiles();
@@ -255,11 +260,14 @@ void RunUpdate() {
   const std::string work_name = s.work_name;
   ShowIntro();
 
-  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame), SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
+  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
   FindCollectionDir(s.collection_dir);
   CloseWindow();
 
-  if (AskCollectionDir(s.collection_dir, " Update ZEMP ", SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kInputField), SchemeColour(ColourRole::kHighlight))) {
+  if (AskCollectionDir(s.collection_dir, " Update ZEMP ", SchemeColour(ColourRole::kWindow),
+                       SchemeColour(ColourRole::kInputField),
+                       SchemeColour(ColourRole::kHighlight))) {
     ClaimCollection(s.collection_dir);
     MergeMessages();
   }

@@ -33,10 +33,11 @@ std::uint8_t KeyBarHighlight() { return ComposeAttr(14, SchemeColour(ColourRole:
 void DrawListFrame(std::string_view title, std::string_view heading, std::string_view keys) {
   const int width = ScreenWidth();
   WriteAt(1, 1, SchemeColour(ColourRole::kWindow), PadRight(title, width));
-  WriteHighlighted(2, 1, ComposeAttr(14, SchemeColour(ColourRole::kTitle)), SchemeColour(ColourRole::kTitle),
-                   PadMarked(heading, width));
+  WriteHighlighted(2, 1, ComposeAttr(14, SchemeColour(ColourRole::kTitle)),
+                   SchemeColour(ColourRole::kTitle), PadMarked(heading, width));
   ShowListMessage("");
-  WriteHighlighted(KeyBarRow(), 1, KeyBarHighlight(), SchemeColour(ColourRole::kKeyBar), PadMarked(keys, width));
+  WriteHighlighted(KeyBarRow(), 1, KeyBarHighlight(), SchemeColour(ColourRole::kKeyBar),
+                   PadMarked(keys, width));
 }
 
 bool WorkTickPassed() {
@@ -87,7 +88,8 @@ bool ListView::Move(std::uint8_t key) {
 void ListView::Draw(const std::function<std::string(int)>& row_text,
                     std::string_view empty_hint) const {
   const int width = ScreenWidth();
-  const std::uint8_t normal = SchemeColour(ColourRole::kList), chosen = SchemeColour(ColourRole::kHighlight);
+  const std::uint8_t normal = SchemeColour(ColourRole::kList),
+                     chosen = SchemeColour(ColourRole::kHighlight);
   for (int row = ListTopRow(); row <= ListBottomRow(); ++row) {
     const int i = top_ + row - ListTopRow();
     if (count_ == 0) {
@@ -105,8 +107,7 @@ void ShowKeyHelp(std::string_view title, const std::vector<std::string>& lines) 
   const int width = 60;
   const int top = std::max(1, (ScreenHeight() - height) / 2 + 1);
   const int left = (ScreenWidth() - width) / 2 + 1;
-  if (!OpenWindow(top, left, height, width, SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kWindow), 3, kShadowRight,
-                  kEffectPlain)) {
+  if (!OpenWindow({top, left, height, width}, SchemeWindowStyle(3, kShadowRight, kEffectPlain))) {
     return;
   }
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);

@@ -122,7 +122,8 @@ void RunTopicList(ReaderSession& session) {
       case 'O': RunOptionsMenu(); break;
       case 'D': {
         std::string dir = AddBackslash(session.Dir());
-        if (!AskCollectionDir(dir, " ZEMP Directory ", SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kInputField),
+        if (!AskCollectionDir(dir, " ZEMP Directory ", SchemeColour(ColourRole::kWindow),
+                              SchemeColour(ColourRole::kInputField),
                               SchemeColour(ColourRole::kHighlight))) {
           break;
         }

@@ -32,7 +32,6 @@ class ViewerTest : public ::testing::Test {
     StartWindows();
     InitKeyboard();
     InitPrinter();
-    InitFileViewer();
   }
   void TearDown() override {
     SetPrinterService({});
@@ -94,6 +93,7 @@ class ViewerTest : public ::testing::Test {
 
   MemoryConsole con;
   FakeClock clock;
+  BrowserMemory memory;
   TempDir dir;
 };
 
