@@ -17,6 +17,7 @@
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
 #include "ui/keyboard.h"
+#include "ui/startup.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "viewer/file_viewer.h"
@@ -131,9 +132,7 @@ void BM_ViewerOpenAndEnd(benchmark::State& state) {
   BigFile& file = File();
   MemoryConsole console;
   SetConsole(&console);
-  InitScreen();
-  StartWindows();
-  InitKeyboard();
+  StartUserInterface();
   for (auto _ : state) {
     BrowserMemory memory;
     FileViewer viewer({}, memory);

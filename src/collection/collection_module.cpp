@@ -160,7 +160,6 @@ void CollectionExit() {
 
 void StartProgramModules() {
   StartUserInterface();
-  InitPrinter();
   StartErrorHandler();
   StartOpenFiles();
   InitArchiver();

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
+#include "ui/startup_steps.h"
 #include "util/strings.h"
 
 namespace zemp {

@@ -58,7 +58,5 @@ int ExplodeStepMs();
 std::string_view WorkingFrameSet();
 // Copies frame set n (1-12) into the working set; other numbers leave it as it is.
 void SelectFrameSet(int n);
-// Start-up of the module: the working set is the single-line set.
-void InitDrawing();
 
 }  // namespace zemp

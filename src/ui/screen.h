@@ -79,8 +79,6 @@ void PlaceCursor(int row, int col);  // counted from the screen's top-left corne
 // The display adapter (AdapterCode values).
 std::uint8_t DetectAdapter();
 
-// Start-up of the module: forgets any simulated memory shortage.
-void InitScreen();
 // For tests: makes every following screen save fail as if the heap were exhausted.
 void SimulateHeapExhausted(bool exhausted);
 

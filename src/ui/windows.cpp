@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "ui/sound.h"
+#include "ui/startup_steps.h"
 
 namespace zemp {
 

@@ -46,9 +46,6 @@ inline constexpr int kTitleLeft = 7;
 inline constexpr int kTitleRight = 8;
 inline constexpr int kTitleCentre = 10;
 
-// Start-up of the module: the working frame set reset and InitWindows(7, false).
-void StartWindows();
-
 // Empties the stack; record 0 becomes the whole screen. With clear set the text attribute
 // becomes attr and the screen is cleared.
 void InitWindows(std::uint8_t attr, bool clear);
