@@ -123,7 +123,6 @@ class DiscoveryDrive {
     SetClock(&clock_);
   }
   ~DiscoveryDrive() {
-    ResetProcessOverrides();
     SetConsole(nullptr);
     SetClock(nullptr);
     SetDriveRoot("");
@@ -133,6 +132,7 @@ class DiscoveryDrive {
 
  private:
   std::string root_;
+  ProcessOverrides process_overrides_;
   MemoryConsole console_;
   FakeClock clock_;
 };

@@ -75,7 +75,6 @@ class CollectionFixture : public ::testing::Test {
     CollectionExit();
     SetConsole(nullptr);
     SetClock(nullptr);
-    ResetProcessOverrides();
   }
 
   // Starts every module as a program does (the current directory is the temporary one).
@@ -102,6 +101,7 @@ class CollectionFixture : public ::testing::Test {
   }
 
   TempDir tmp;
+  ProcessOverrides process_overrides;
   MemoryConsole console;
   FakeClock clock;
 };

@@ -33,7 +33,6 @@ class ErrorsTest : public UiTest {
   }
   void TearDown() override {
     StartOpenFiles();  // closes what the test left open
-    ResetProcessOverrides();
     UiTest::TearDown();
   }
 
@@ -49,6 +48,7 @@ class ErrorsTest : public UiTest {
   }
 
   TempDir tmp;
+  ProcessOverrides process_overrides;
 };
 
 }  // namespace zemp::testing

@@ -20,7 +20,6 @@ class PrinterTest : public ::testing::Test {
       return status;
     });
   }
-  void TearDown() override { ResetProcessOverrides(); }
   std::string SentText() const {
     std::string s;
     for (const auto& [p, b] : sent) s += static_cast<char>(b);
@@ -29,6 +28,7 @@ class PrinterTest : public ::testing::Test {
   std::vector<std::pair<int, std::uint8_t>> sent;
   std::uint8_t status = 144;
   Printer printer;
+  ProcessOverrides process_overrides;
 };
 
 TEST_F(PrinterTest, SelectPrinterChoosesThePort) {

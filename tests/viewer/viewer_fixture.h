@@ -33,7 +33,6 @@ class ViewerTest : public ::testing::Test {
   void TearDown() override {
     SetPrinterService({});
     SelectPrinter(1);  // closes the host port file
-    ResetProcessOverrides();
     SetConsole(nullptr);
     SetClock(nullptr);
   }
@@ -92,6 +91,7 @@ class ViewerTest : public ::testing::Test {
   FakeClock clock;
   BrowserMemory memory;
   TempDir dir;
+  ProcessOverrides process_overrides;
 };
 
 }  // namespace zemp::testing
