@@ -35,7 +35,7 @@ void InstallerMain(PacketStore& store) {
   files = InstallerFiles{};
   HideCursor();
   CurrentConsole().SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, 177);
+  FillArea(ScreenArea(), 7, 177);
   ResetUpdateRun(kWorkPacketName);
 
   files.own_path = OwnDosPath();
@@ -57,12 +57,11 @@ void InstallerMain(PacketStore& store) {
   // The work packet is only a copy of the update this program carries: whatever ends the run (a
   // damaged update, a full disk, the error box), it does not stay behind.
   try {
-    store.Reading().BuildMessageIndex(kWorkPacketName,
-                                      {[](std::string_view text) {
-                                         ShowStatusWindow(SchemeColour(1), SchemeColour(2),
-                                                          SchemeColour(5), text);
-                                       },
-                                       [] { CloseWindow(); }});
+    const auto show_status = [](std::string_view text) {
+      ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                       SchemeColour(ColourRole::kHighlight), text);
+    };
+    store.Reading().BuildMessageIndex(kWorkPacketName, {show_status, [] { CloseWindow(); }});
     RunUpdate(store);
   } catch (...) {
     CloseAllFiles();

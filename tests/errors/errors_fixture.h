@@ -27,7 +27,6 @@ class ErrorsTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     SetDriveRoot(tmp.path());
-    InitKeyboard();
     ResetDosErrors();
     StartErrorHandler();
     StartOpenFiles();
