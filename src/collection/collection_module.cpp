@@ -8,7 +8,9 @@
 #include "collection/leftovers.h"
 #include "collection/path_dialog.h"
 #include "collection/reader_settings.h"
-#include "errors/error_box.h"
+#include "collection/error_box.h"
+#include "errors/error_context.h"
+#include "errors/error_reporting.h"
 #include "errors/open_files.h"
 #include "errors/runtime_errors.h"
 #include "lzh/archive.h"
@@ -116,6 +118,7 @@ void CollectionStartup() {
   g.running = true;
   SetMessageBoxHandler(ShowCollectionMessage);
   SetFileFailureHandler(ShowFileFailure);
+  InstallRuntimeErrorHook(true, RuntimeErrorHandler);
   SetActionText(kCollectionActionText);
   g.tall_at_start = CurrentConsole().TallMode();
   ResetReaderSettings();
@@ -156,8 +159,7 @@ void CollectionExit(PacketStore* store) {
 
 void StartProgramModules() {
   StartUserInterface();
-  StartErrorHandler();
-  StartOpenFiles();
+  StartErrorReporting();
   InitArchiver();
   CollectionStartup();
 }

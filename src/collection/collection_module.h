@@ -1,7 +1,9 @@
 #pragma once
 // The collection module both programs link: its start-up and exit processing, the proposal of the
 // collection directory, and the one-line message box through which packet and collection code
-// reports (drawn here, routed by the packet layer).
+// reports (drawn here, routed by the packet layer). Its start-up installs the message box and the
+// error box (error_box.h) as the handlers of the packet layer's messages, of the checked file
+// operations' failures and of run-time errors.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,7 +53,8 @@ void CollectionExit(PacketStore* store = nullptr);
 bool CollectionRunning();
 
 // Every module's start-up in the order of their dependencies (screen, windows, keyboard and
-// prompts, paths, dates, error handler, open-file table, archiver), this module's last.
+// prompts, paths, dates, error reporting with the open-file table (errors/error_reporting.h),
+// archiver), this module's last.
 void StartProgramModules();
 
 // A whole program run on the console and clock in force: the start-ups, then main_body under the

@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "errors/error_box.h"
+#include "errors/error_context.h"
+#include "errors/error_reporting_steps.h"
 
 namespace zemp {
 namespace {
@@ -270,6 +271,7 @@ void StartOpenFiles() {
   heap_short = false;
   spare_entry = std::make_shared<OpenFileEntry>();
   spare_entry->spare = true;
+  failure_handler = nullptr;
 }
 
 void SimulateEntryHeapExhausted(bool exhausted) { heap_short = exhausted; }

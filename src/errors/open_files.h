@@ -5,6 +5,9 @@
 // checked: a failure is reported as a FileFailure (file_failure.h; "OpenUntypefile - " and the
 // name as its source), whose handler shows the error box and ends the program there.
 //
+// The table is process-wide, as the system's own table of open files is; its owner is the error
+// reporting's start-up (StartErrorReporting, error_reporting.h), which starts it afresh.
+//
 // The caller gets an UntypedFile: a file variable that shares the table entry's open file. Once the
 // entry is closed (by Closefile, CloseAllFiles or the least-recently-used rule) every operation on
 // such a copy fails with code 6 (invalid handle); it never reaches a descriptor the system has
@@ -104,15 +107,11 @@ std::string OpenFileNames(char separator = '|');
 bool SpareEntryInUse();
 
 // The handler the checked operations report a failure to (process-wide with the table: the
-// collection module's start-up installs the error box for the run); an empty one restores the
-// default, which throws FileFailureError.
+// collection module's start-up installs the error box for the run); an empty one, as at start,
+// restores the default, which throws FileFailureError.
 void SetFileFailureHandler(FileFailureHandler handler);
 // Hands the failure to the handler; throws FileFailureError when it returns or there is none.
 [[noreturn]] void ReportFileFailure(const FileFailure& failure);
-
-// Start-up of the module: closes what an earlier run left open, count 0, limit 50, the spare entry
-// ready.
-void StartOpenFiles();
 
 // For tests: makes every following allocation of a table entry fail as if the heap were exhausted.
 void SimulateEntryHeapExhausted(bool exhausted);

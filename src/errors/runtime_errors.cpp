@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "errors/error_box.h"
+#include "errors/error_context.h"
+#include "errors/error_reporting_steps.h"
 #include "platform/dos_error.h"
 #include "platform/program_exit.h"
 #include "util/strings.h"
@@ -16,11 +17,10 @@ namespace {
 constexpr std::uint16_t kRangeCheckError = 201;
 constexpr std::uint16_t kHeapOverflowError = 203;
 constexpr std::uint16_t kInvalidPointerOperation = 204;
-constexpr std::size_t kMaxAddressSource = 79;
 
+// The hook's setting and the handler it calls, process-wide as the run time's are.
 bool hook_enabled = false;
 RuntimeHandler registered_handler = nullptr;
-std::string failure_description;  // of the run-time error being handled
 
 // The run time's own message of a run-time error, for standard error once the terminal is
 // restored.
@@ -46,7 +46,7 @@ std::optional<int> HandleRuntimeError(const RuntimeFailure& failure) {
   rt.io_result = failure.io ? failure.code : 0;
   // An input/output error is an operating-system failure: it is the one the box reads back.
   if (failure.io) RecordDosError(failure.code);
-  failure_description = failure.description;
+  rt.description = failure.description;
   if (!hook_enabled || registered_handler == nullptr) return std::nullopt;
   try {
     registered_handler();
@@ -66,19 +66,6 @@ void InstallRuntimeErrorHook(bool enable, RuntimeHandler handler) {
 }
 
 bool RuntimeErrorHookEnabled() { return hook_enabled; }
-
-bool RuntimeErrorHandler() {
-  RunTimeStatus& rt = RunTime();
-  ErrorContext& ctx = CurrentErrorContext();
-  ctx.code = rt.io_result;
-  rt.io_result = 0;
-  SetPendingErrorCode(0);
-  // No code addresses exist here: the source names the failure instead, when it has a text.
-  const std::string source = failure_description.empty() ? ErrorAddressText() : failure_description;
-  ctx.source = source.substr(0, kMaxAddressSource);
-  ShowError(ctx);
-  return false;
-}
 
 RuntimeFailure RuntimeFailureFor(std::exception_ptr error) {
   RuntimeFailure failure;
@@ -126,11 +113,9 @@ int RunMainBody(const std::function<void()>& body, const std::function<void()>& 
   return exit_code;
 }
 
-void StartErrorHandler() {
-  ResetErrorBox();
-  failure_description.clear();
-  SetErrorContext("", "", false);
-  InstallRuntimeErrorHook(true, RuntimeErrorHandler);
+void StartRuntimeErrorHook() {
+  hook_enabled = true;
+  registered_handler = nullptr;
 }
 
 }  // namespace zemp

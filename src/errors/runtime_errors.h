@@ -6,6 +6,11 @@
 // processing. Without a hook or handler (or when the box itself fails) the run time's own
 // termination follows: the exit processing, "Runtime error N at SSSS:OOOO." as an exit note (for
 // standard error once the terminal is restored, platform/program_exit.h) and exit code 1.
+//
+// The hook's setting and handler are process-wide, as the run time's are; their owner is the error
+// reporting's start-up (StartErrorReporting, error_reporting.h), which enables the hook without a
+// handler. The collection module's start-up registers the handler that shows the box
+// (collection/error_box.h).
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -22,11 +27,6 @@ using RuntimeHandler = bool (*)();
 void InstallRuntimeErrorHook(bool enable, RuntimeHandler handler);
 bool RuntimeErrorHookEnabled();
 
-// The handler this module registers: the pending input/output result becomes the context's code,
-// PendingErrorCode 0, the failure's description (or the error address) the source, then ShowError.
-// Answers false.
-bool RuntimeErrorHandler();
-
 // What an escaping exception amounts to.
 struct RuntimeFailure {
   std::uint16_t code = 204;
@@ -38,9 +38,5 @@ RuntimeFailure RuntimeFailureFor(std::exception_ptr error);
 // Runs the programs' main body and then exit_processing (at every end, normal or not); returns the
 // exit code: ProgramExit's code, kFailureExitCode after an error box or a run-time error.
 int RunMainBody(const std::function<void()>& body, const std::function<void()>& exit_processing);
-
-// Start-up of the module: the error box state reset, an empty context without retry, and the hook
-// enabled with RuntimeErrorHandler.
-void StartErrorHandler();
 
 }  // namespace zemp

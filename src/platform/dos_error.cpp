@@ -105,6 +105,6 @@ int RecordErrno(int err) { return RecordDosError(DosCodeFromErrno(err)); }
 
 ExtendedError LastExtendedError() { return last_error; }
 
-void ResetDosErrors() { last_error = {}; }
+void StartDosErrors() { last_error = {}; }
 
 }  // namespace zemp

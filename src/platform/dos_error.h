@@ -1,7 +1,9 @@
 #pragma once
 // DOS error codes of the file system layer: every host failure becomes a DOS code through one
 // errno table, and the extended error information (code, class, action, locus) of the last failure
-// is kept for the error box to read later.
+// is kept for the error box to read later. That last failure is process-wide, as the operating
+// system's is; its owner is the error reporting's start-up (StartErrorReporting in
+// errors/error_reporting.h), which forgets it through StartDosErrors.
 #include <cstdint>
 
 namespace zemp {
@@ -58,9 +60,9 @@ ExtendedError ExtendedErrorFor(int dos_code);
 int RecordDosError(int dos_code);
 // Records the DOS code of errno value err as the last failure and returns it.
 int RecordErrno(int err);
-// Extended error information of the last recorded failure; all zero when none since the reset.
+// Extended error information of the last recorded failure; all zero when none since the start.
 ExtendedError LastExtendedError();
-// Forgets the last failure (module start-up).
-void ResetDosErrors();
+// Forgets the last failure: the start-up step run by StartErrorReporting and by nothing else.
+void StartDosErrors();
 
 }  // namespace zemp

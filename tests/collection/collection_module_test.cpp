@@ -8,7 +8,7 @@
 #include "collection/path_dialog.h"
 #include "collection/reader_settings.h"
 #include "collection_fixture.h"
-#include "errors/error_box.h"
+#include "errors/error_context.h"
 #include "lzh/archive_status.h"
 #include "packet/message_box.h"
 #include "platform/dos_path.h"

@@ -1,15 +1,17 @@
 #pragma once
 // Every errors test: an in-memory console and fake clock with the UI modules started, a temporary
-// directory that is both the current directory and drive C:, and the error handler and open-file
-// table started as the programs start them (the collection's action text and its file failure
-// handler, the error box, in force).
+// directory that is both the current directory and drive C:, and error reporting started afresh
+// for the test with what the collection module's start-up installs in force (its action text,
+// the error box for file failures and run-time errors).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../platform/temp_dir.h"
 #include "../ui/ui_fixture.h"
-#include "errors/error_box.h"
+#include "collection/error_box.h"
+#include "errors/error_context.h"
+#include "errors/error_reporting.h"
 #include "errors/open_files.h"
 #include "errors/runtime_errors.h"
 #include "platform/dos_error.h"
@@ -27,16 +29,10 @@ class ErrorsTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     SetDriveRoot(tmp.path());
-    ResetDosErrors();
-    StartErrorHandler();
-    StartOpenFiles();
+    // As the collection module's start-up does.
     SetActionText(kNotifyAction);
-    SetFileFailureHandler(ShowFileFailure);  // as the collection module's start-up does
-  }
-  void TearDown() override {
-    SetFileFailureHandler({});
-    StartOpenFiles();  // closes what the test left open
-    UiTest::TearDown();
+    SetFileFailureHandler(ShowFileFailure);
+    InstallRuntimeErrorHook(true, RuntimeErrorHandler);
   }
 
   // Runs f, which must end the program through ProgramExit; returns its code (-1 otherwise).
@@ -52,6 +48,8 @@ class ErrorsTest : public UiTest {
 
   TempDir tmp;
   ProcessOverrides process_overrides;
+  // Ends before the directory goes, closing what the test left open.
+  ErrorReportingScope error_reporting;
 };
 
 }  // namespace zemp::testing

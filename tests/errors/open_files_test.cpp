@@ -336,7 +336,7 @@ TEST_F(OpenFilesTest, StartUpClosesWhatAnEarlierRunLeftOpen) {
   UntypedFile a;
   OpenUntypefile(names[0], a, 128);
   SetMaxOpenFiles(3);
-  StartOpenFiles();
+  const ErrorReportingScope next_run;
   EXPECT_FALSE(a.IsOpen());
   EXPECT_EQ(OpenFileCount(), 0);
   EXPECT_EQ(MaxOpenFiles(), 50);

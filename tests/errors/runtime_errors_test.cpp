@@ -86,7 +86,6 @@ TEST_F(RuntimeErrorsTest, EscapingExceptionsAreShownWithTheirCodeAndEndWithExitC
   for (const auto& c : FailureCases()) {
     boxed = false;
     exit_processing_runs = 0;
-    ResetDosErrors();
     EXPECT_EQ(Run(c.raise), kFailureExitCode) << c.name;
     EXPECT_TRUE(boxed) << c.name;
     EXPECT_EQ(exit_processing_runs, 1) << c.name;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../support/host_files.h"
+#include "errors/error_reporting.h"
 #include "errors/open_files.h"
 #include "packet/append.h"
 #include "packet/duplicates.h"
@@ -37,7 +38,8 @@ class PacketInputRun {
   explicit PacketInputRun(std::string_view bytes) : bytes_(bytes) {}
 
   std::string Run() {
-    StartOpenFiles();
+    // Error reporting afresh for this input; its end closes what the run left open.
+    const ErrorReportingScope error_reporting;
     store_ = PacketStore{};
     SetMessageBoxHandler([this](std::string_view text, bool fatal) {
       reports_.push_back(std::string(fatal ? "fatal: " : "") + std::string(text));
@@ -56,7 +58,6 @@ class PacketInputRun {
     }
     SetMessageBoxHandler({});
     store_ = PacketStore{};
-    StartOpenFiles();
     return broke;
   }
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
-#include "errors/error_box.h"
+#include "collection/error_box.h"
+#include "errors/error_reporting.h"
 #include "errors/open_files.h"
 #include "errors/runtime_errors.h"
 #include "packet/check_value.h"
@@ -117,14 +118,12 @@ class PacketTest : public ::testing::Test {
   };
 
   PacketTest() {
-    StartOpenFiles();
     SetMessageBoxHandler([this](std::string_view text, bool fatal) {
       reports_.push_back({std::string(text), fatal});
     });
   }
   ~PacketTest() override {
     SetMessageBoxHandler({});
-    StartOpenFiles();  // closes what a test left open, before its directory goes
   }
 
   // The test's packet store and its parts.
@@ -152,6 +151,9 @@ class PacketTest : public ::testing::Test {
   TempDir dir_;
   std::vector<Report> reports_;
   PacketStore store_;  // ends before the directory goes
+  // Started before the test and ended first, closing what a test left open before the store and
+  // the directory go.
+  ErrorReportingScope error_reporting_;
 };
 
 // The same with a screen, for the failures the error box reports (a checked open or create that
@@ -162,7 +164,6 @@ class PacketErrorBoxTest : public PacketTest {
     SetConsole(&con_);
     SetClock(&clock_);
     StartUserInterface();
-    StartErrorHandler();
     SetFileFailureHandler(ShowFileFailure);  // as the collection module's start-up does
     con_.SetKeyWhenEmpty(KeyWord{13});
   }

@@ -33,17 +33,14 @@ TEST(DosErrorTest, ExtendedInformation) {
   EXPECT_EQ(ExtendedErrorFor(300).locus, kLocusUnknown);
 }
 
-TEST(DosErrorTest, LastFailureIsKeptUntilReset) {
-  ResetDosErrors();
-  EXPECT_EQ(LastExtendedError(), ExtendedError{});
+// (That the start-up forgets it is checked with the error reporting's start-up, which owns it.)
+TEST(DosErrorTest, LastFailureIsKeptUntilTheNext) {
   EXPECT_EQ(RecordErrno(ENOENT), 2);
   EXPECT_EQ(RecordDosError(0), 0);  // success records nothing
   EXPECT_EQ(LastExtendedError().code, 2);
   EXPECT_EQ(RecordErrno(EACCES), 5);
   EXPECT_EQ(LastExtendedError(),
             (ExtendedError{5, kClassAuthorization, kActionUser, kLocusBlockDevice}));
-  ResetDosErrors();
-  EXPECT_EQ(LastExtendedError().code, 0);
 }
 
 }  // namespace

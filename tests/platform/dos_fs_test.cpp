@@ -19,7 +19,6 @@ using testing::TempDir;
 
 class DosFsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetDosErrors(); }
   TempDir tmp;
 };
 
@@ -423,7 +422,7 @@ TEST_F(DosFsTest, FullDiskGivesWriteErrorWithCount) {
     setrlimit(RLIMIT_FSIZE, &limit);
     DosFile f;
     if (f.Create(tmp.Dos("FULL.DAT")) != 0) _exit(10);
-    ResetDosErrors();
+    RecordDosError(kDosFileNotFound);  // an earlier failure, which the write's must replace
     std::size_t done = 99;
     if (f.Write("abc", 3, done) != kDosDiskWriteError) _exit(11);
     if (done != 2) _exit(12);

@@ -1,4 +1,4 @@
-#include "errors/error_box.h"
+#include "collection/error_box.h"
 
 #include <algorithm>
 
@@ -18,14 +18,6 @@
 namespace zemp {
 namespace {
 
-constexpr char kInitialActionText[] = "Print Screen And Call Supervisor";
-
-ErrorContext context;
-std::uint16_t pending_code = 0;
-std::string action_text = kInitialActionText;
-bool write_error_log = false;
-RunTimeStatus run_time;
-
 // Codes below this one are operating-system error codes, shown through the extended error.
 constexpr std::uint16_t kFirstNonSystemCode = 98;
 
@@ -42,36 +34,12 @@ constexpr std::uint8_t kButtonHotAttr = 0x7F;
 constexpr int kBoxFrameStyle = 3;
 constexpr int kWarningTones = 3;
 constexpr std::uint32_t kTonePauseMs = 100;
-
-std::string Cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
+// The run-time handler's source: an address text, or the failure's description cut to this.
+constexpr std::size_t kMaxAddressSource = 79;
 
 int Length(const std::string& s) { return static_cast<int>(s.size()); }
 
 }  // namespace
-
-ErrorContext& CurrentErrorContext() { return context; }
-
-std::uint16_t PendingErrorCode() { return pending_code; }
-void SetPendingErrorCode(std::uint16_t code) { pending_code = code; }
-
-void SetErrorContext(std::string_view source, std::string_view action, bool retry_allowed) {
-  context.source = Cut(source, kMaxErrorSource);
-  context.action = Cut(action, kMaxErrorAction);
-  context.retry_allowed = retry_allowed;
-  context.code = 0;
-}
-
-const std::string& ActionText() { return action_text; }
-void SetActionText(std::string_view text) { action_text = Cut(text, kMaxShortString); }
-
-bool WriteErrorLog() { return write_error_log; }
-void SetWriteErrorLog(bool on) { write_error_log = on; }
-
-RunTimeStatus& RunTime() { return run_time; }
-
-std::string ErrorAddressText() {
-  return HexText(run_time.error_segment, 4) + ":" + HexText(run_time.error_offset, 4);
-}
 
 std::string FitErrorBoxText(std::string_view text) {
   if (text.size() <= kErrorBoxTextWidth) return std::string(text);
@@ -81,9 +49,9 @@ std::string FitErrorBoxText(std::string_view text) {
 }
 
 void ShowError(const ErrorContext& ctx) {
-  if (pending_code == 0) pending_code = run_time.exit_code;
+  if (PendingErrorCode() == 0) SetPendingErrorCode(RunTime().exit_code);
   const std::string address = ErrorAddressText();
-  std::uint16_t code = ctx.code != 0 ? ctx.code : pending_code;
+  std::uint16_t code = ctx.code != 0 ? ctx.code : PendingErrorCode();
   int category = kCategoryNone;
   if (code < kFirstNonSystemCode) {
     const ExtendedError extended = LastExtendedError();
@@ -143,11 +111,11 @@ void ShowError(const ErrorContext& ctx) {
 
   const char key = LowerCaseChar(static_cast<char>(ReadKeyViaRoutine()));
 
-  pending_code = 0;
+  SetPendingErrorCode(0);
   if (opened) CloseWindowAnimated();
   con.SetBlinking(true);
 
-  if (write_error_log) AppendErrorLog(ctx.source, code, address);
+  if (WriteErrorLog()) AppendErrorLog(ctx.source, code, address);
 
   if (!ctx.retry_allowed || key == 'a') {
     CloseAllWindowsAnimated();
@@ -157,21 +125,29 @@ void ShowError(const ErrorContext& ctx) {
     throw ProgramExit{kFailureExitCode};
   }
   // A retry: the code stays pending, so the caller's loop repeats the operation.
-  pending_code = code;
+  SetPendingErrorCode(code);
 }
 
 void ShowFileFailure(const FileFailure& failure) {
-  SetErrorContext(failure.source, failure.action, false);
-  pending_code = failure.code;
-  ShowError();
+  // Source, action and code travel inside the failure; no retry.
+  ErrorContext context;
+  context.source = failure.source.substr(0, kMaxErrorSource);
+  context.action = failure.action.substr(0, kMaxErrorAction);
+  context.code = failure.code;
+  ShowError(context);
 }
 
-void ResetErrorBox() {
-  context = ErrorContext{};
-  pending_code = 0;
-  action_text = kInitialActionText;
-  write_error_log = false;
-  run_time = RunTimeStatus{};
+bool RuntimeErrorHandler() {
+  RunTimeStatus& rt = RunTime();
+  ErrorContext& ctx = CurrentErrorContext();
+  ctx.code = rt.io_result;
+  rt.io_result = 0;
+  SetPendingErrorCode(0);
+  // No code addresses exist here: the source names the failure instead, when it has a text.
+  const std::string source = rt.description.empty() ? ErrorAddressText() : rt.description;
+  ctx.source = source.substr(0, kMaxAddressSource);
+  ShowError(ctx);
+  return false;
 }
 
 }  // namespace zemp

@@ -1,4 +1,4 @@
-#include "errors/error_box.h"
+#include "collection/error_box.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "../golden/golden.h"
 #include "errors/error_text.h"
-#include "errors_fixture.h"
+#include "../errors/errors_fixture.h"
 #include "platform/console_keys.h"
 #include "platform/dos_fs.h"
 
@@ -162,7 +162,6 @@ TEST_F(ErrorBoxTest, RetryButtonsAndAbortEndsTheProgramInEitherCase) {
 
 TEST_F(ErrorBoxTest, WithRetryAnyOtherKeyReturnsAndTheCallerRepeats) {
   for (KeyWord key : {KeyWordForChar('r'), kKeyEnter, kKeyEscape, kKeyF1}) {
-    ResetDosErrors();
     tmp.MakeDir("DATA");
     // The caller's loop: the file is missing at first; the user creates it before pressing the key.
     con.PushAction([this] { tmp.WriteFile("DATA/TOPIC.ZMP", "x"); });
@@ -290,7 +289,8 @@ TEST_F(ErrorBoxTest, StartUpEmptiesTheContextAndRestoresTheInitialActionText) {
   SetWriteErrorLog(true);
   SetPendingErrorCode(9);
   RunTime().exit_code = 204;
-  StartErrorHandler();
+  RecordDosError(kDosAccessDenied);
+  const ErrorReportingScope next_run;
   EXPECT_EQ(CurrentErrorContext().source, "");
   EXPECT_EQ(CurrentErrorContext().action, "");
   EXPECT_FALSE(CurrentErrorContext().retry_allowed);
@@ -300,6 +300,7 @@ TEST_F(ErrorBoxTest, StartUpEmptiesTheContextAndRestoresTheInitialActionText) {
   EXPECT_EQ(RunTime().exit_code, 0);
   EXPECT_EQ(ErrorAddressText(), "0000:0000");
   EXPECT_TRUE(RuntimeErrorHookEnabled());
+  EXPECT_EQ(LastExtendedError(), ExtendedError{}) << "the last DOS error is forgotten";
 }
 
 }  // namespace
