@@ -15,6 +15,7 @@ struct ErrorState {
   std::string action_text = kInitialActionText;
   bool write_error_log = false;
   RunTimeStatus run_time;
+  RuntimeHookSetting hook;
 };
 ErrorState state;
 
@@ -45,6 +46,8 @@ RunTimeStatus& RunTime() { return state.run_time; }
 std::string ErrorAddressText() {
   return HexText(state.run_time.error_segment, 4) + ":" + HexText(state.run_time.error_offset, 4);
 }
+
+RuntimeHookSetting& RuntimeHook() { return state.hook; }
 
 void StartErrorContext() { state = ErrorState{}; }
 

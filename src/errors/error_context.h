@@ -1,8 +1,8 @@
 #pragma once
 // Where a failure describes itself before the error box shows it: the module-wide ErrorContext
 // (where it failed, what the user should do, whether a retry makes sense), PendingErrorCode, the
-// action text the checked file operations pass, the log switch and the run time's last fatal
-// error. The box that reads them is drawn by the collection module (collection/error_box.h).
+// action text the checked file operations pass, the log switch, the run time's last fatal error
+// and the run-time error hook's setting. The box that reads them is drawn by the collection module (collection/error_box.h).
 //
 // Process-wide state, as the run time's own error state is; its one owner is the error
 // reporting's start-up (StartErrorReporting, errors/error_reporting.h), which the program's
@@ -59,5 +59,16 @@ struct RunTimeStatus {
 RunTimeStatus& RunTime();
 // The error address as "SSSS:OOOO" in upper-case hexadecimal ("0000:0000" without an error).
 std::string ErrorAddressText();
+
+// A run-time error handler (runtime_errors.h) answers true to resume, false to let the run time
+// end the program.
+using RuntimeHandler = bool (*)();
+// The run-time error hook's setting: whether run-time errors go through it, and the handler it
+// calls (InstallRuntimeErrorHook, runtime_errors.h).
+struct RuntimeHookSetting {
+  bool enabled = false;
+  RuntimeHandler handler = nullptr;
+};
+RuntimeHookSetting& RuntimeHook();
 
 }  // namespace zemp

@@ -18,10 +18,6 @@ constexpr std::uint16_t kRangeCheckError = 201;
 constexpr std::uint16_t kHeapOverflowError = 203;
 constexpr std::uint16_t kInvalidPointerOperation = 204;
 
-// The hook's setting and the handler it calls, process-wide as the run time's are.
-bool hook_enabled = false;
-RuntimeHandler registered_handler = nullptr;
-
 // The run time's own message of a run-time error, for standard error once the terminal is
 // restored.
 void NoteRuntimeErrorMessage(std::uint16_t code) {
@@ -47,9 +43,10 @@ std::optional<int> HandleRuntimeError(const RuntimeFailure& failure) {
   // An input/output error is an operating-system failure: it is the one the box reads back.
   if (failure.io) RecordDosError(failure.code);
   rt.description = failure.description;
-  if (!hook_enabled || registered_handler == nullptr) return std::nullopt;
+  const RuntimeHookSetting hook = RuntimeHook();
+  if (!hook.enabled || hook.handler == nullptr) return std::nullopt;
   try {
-    registered_handler();
+    hook.handler();
   } catch (const ProgramExit& exit) {
     return exit.code;
   } catch (...) {
@@ -61,11 +58,12 @@ std::optional<int> HandleRuntimeError(const RuntimeFailure& failure) {
 }  // namespace
 
 void InstallRuntimeErrorHook(bool enable, RuntimeHandler handler) {
-  hook_enabled = enable;
-  if (enable) registered_handler = handler;
+  RuntimeHookSetting& hook = RuntimeHook();
+  hook.enabled = enable;
+  if (enable) hook.handler = handler;
 }
 
-bool RuntimeErrorHookEnabled() { return hook_enabled; }
+bool RuntimeErrorHookEnabled() { return RuntimeHook().enabled; }
 
 RuntimeFailure RuntimeFailureFor(std::exception_ptr error) {
   RuntimeFailure failure;
@@ -114,8 +112,7 @@ int RunMainBody(const std::function<void()>& body, const std::function<void()>& 
 }
 
 void StartRuntimeErrorHook() {
-  hook_enabled = true;
-  registered_handler = nullptr;
+  RuntimeHook() = RuntimeHookSetting{.enabled = true, .handler = nullptr};
 }
 
 }  // namespace zemp

@@ -7,20 +7,21 @@
 // termination follows: the exit processing, "Runtime error N at SSSS:OOOO." as an exit note (for
 // standard error once the terminal is restored, platform/program_exit.h) and exit code 1.
 //
-// The hook's setting and handler are process-wide, as the run time's are; their owner is the error
-// reporting's start-up (StartErrorReporting, error_reporting.h), which enables the hook without a
-// handler. The collection module's start-up registers the handler that shows the box
+// The hook's setting and handler are process-wide, as the run time's are, kept with the error
+// context (error_context.h); their owner is the error reporting's start-up (StartErrorReporting,
+// error_reporting.h), which enables the hook without a handler. The collection module's start-up registers the handler that shows the box
 // (collection/error_box.h).
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
 
+#include "errors/error_context.h"
+
 namespace zemp {
 
-// A handler answers true to resume, false to let the run time end the program. After an exception
-// there is nothing to resume, so both answers end the program.
-using RuntimeHandler = bool (*)();
+// A handler (RuntimeHandler, error_context.h) answers true to resume, false to let the run time
+// end the program. After an exception there is nothing to resume, so both answers end the program.
 
 // With enable, run-time errors go through the hook and the handler is registered; without, the run
 // time's own termination comes back.
