@@ -11,8 +11,6 @@
 #include "errors/error_box.h"
 #include "errors/open_files.h"
 #include "errors/runtime_errors.h"
-#include "lzh/archive.h"
-#include "lzh/archive_status.h"
 #include "packet/message_box.h"
 #include "packet/reading.h"
 #include "packet/working_copy.h"
@@ -96,7 +94,6 @@ void ShowCollectionMessage(std::string_view text, bool fatal) {
     AddExitNote(std::string(text));  // still to be read once the terminal is restored
     throw ProgramExit{kFailureExitCode};
   }
-  ArchiveStatus = 0;
 }
 
 void ClaimCollection(std::string_view dir) {
@@ -121,7 +118,6 @@ void CollectionStartup() {
   g.tall_at_start = CurrentConsole().TallMode();
   ResetReaderSettings();
   if (IsReaderProgram()) ReadReaderSettings();
-  InitCompressedPackets();
   g.start_dir = DosCurrentDir();
   PreparePrinter();
   if (IsMonochromeDisplay()) SetColourScheme(kMonochromeColours);
@@ -164,7 +160,6 @@ void StartProgramModules() {
   InitColourScheme();
   StartErrorHandler();
   StartOpenFiles();
-  InitArchiver();
   ResetPacketReading();
   CollectionStartup();
 }

@@ -36,6 +36,8 @@ constexpr std::array<std::string_view, 10> kIntroLines = {
 };
 
 constexpr std::uint8_t kSearchAllAttributes = 63;
+// The archive bar of the compress loop, below its counter and total bar.
+constexpr BarPlace kCompressBar{18, 10};
 
 struct CompressorModule {
   CompressorState state;
@@ -64,8 +66,7 @@ void CompressCollection() {
   s.packet_count = CountPackets(s.collection_dir);
   WriteHighlighted(22, 4, SchemeColour(5), SchemeColour(1),
                    CenterText("ZEMP Path : ~" + s.collection_dir, 75));
-  SetArchiveBarPosition(18, 10);
-  SetPacketProgress(ElapsedTimeProgress);
+  const PacketProgress progress{kCompressBar, ElapsedTimeProgress};
   s.item_counter = 0;
   StartTimer(g.watch);
   OpenFramedWindow(15, 8, 6, 65, SchemeColour(1), SchemeColour(1), 3, kShadowRight,
@@ -91,7 +92,7 @@ void CompressCollection() {
       WriteElapsedTime();
       const std::uint32_t before = FileSizeOf(s.current_file);
       std::string name = s.current_file;
-      CompressPacket(name, false);
+      CompressPacket(name, false, progress);
       if (IsCompressedPacket(name)) {
         ++s.compressed;
         s.bytes_before += before;
@@ -120,7 +121,7 @@ std::uint16_t CountPackets(std::string_view dir) {
 
 bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total) {
   WriteElapsedTime();
-  return ArchiveBar(done, total);
+  return ArchiveBar(kCompressBar, done, total);
 }
 
 void CompressorMain() {
