@@ -69,7 +69,6 @@ class CollectionFixture : public ::testing::Test {
     SetClock(&clock);
     OverrideEnvironment({});
     OverrideOwnHostPath(tmp.Host("BIN/ZEMPPACK"));
-    ArchiveStatus = 0;
   }
   void TearDown() override {
     CollectionExit();

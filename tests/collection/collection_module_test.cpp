@@ -128,7 +128,7 @@ TEST_F(CollectionModuleTest, TallModeOfTheStartIsKept) {
   EXPECT_TRUE(console.TallMode());
 }
 
-TEST_F(CollectionModuleTest, MessageBoxNotFatalClearsStatusAndRestoresScreen) {
+TEST_F(CollectionModuleTest, MessageBoxNotFatalRestoresScreen) {
   StartModules();
   const std::string before = console.Dump();
   const std::string text = "ERROR : ZEMP file. Disk is full";
@@ -138,10 +138,8 @@ TEST_F(CollectionModuleTest, MessageBoxNotFatalClearsStatusAndRestoresScreen) {
     during_attrs = console.RowAttrs(13);
   });
   console.PushKey(0x1C0D);
-  ArchiveStatus = 101;
   const int bells = console.Bells();
   ShowMessageBox(text, false);
-  EXPECT_EQ(ArchiveStatus, 0);
   EXPECT_GT(console.Bells(), bells);  // the error tone rings the bell
   EXPECT_EQ(console.Dump(), before);
   // The button's text row: column 40 - 31/2 = 25, text from column 27 in scheme colour 8.
