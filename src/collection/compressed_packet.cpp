@@ -38,7 +38,7 @@ bool ArchiveFailed(ArchiveStatus status) {
 }
 // Shows why the compressed packet could not be expanded, naming it; not fatal.
 void ReportUnexpandable(std::string_view packet, int code) {
-  ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(static_cast<std::uint16_t>(code)) +
+  ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(static_cast<ArchiveStatus>(code)) +
                      " : " + NameExtPart(packet),
                  false);
 }
@@ -142,7 +142,7 @@ bool FinishArchive(const std::string& work, const std::string& source, const std
     ReportCode(code);
     return false;
   }
-  if (const std::uint16_t status =
+  if (const ArchiveStatus status =
           CheckCompressedPacket(work, source, JustFileName(member), header);
       status != 0) {
     ReportCode(status);
@@ -186,9 +186,9 @@ void DecompressPacket(std::string& name, const PacketProgress& progress) {
   PacketWindow window(true, progress.bar, " Decompress ZEMP File ");
 
   // The first failure is the one reported, once, when all is cleaned up.
-  std::uint16_t failure = 0;
+  ArchiveStatus failure = kStatusOk;
   const auto note = [&failure](int code) {
-    if (failure == 0) failure = static_cast<std::uint16_t>(code);
+    if (failure == 0) failure = static_cast<ArchiveStatus>(code);
   };
   const std::string start_dir = DosCurrentDir();
   note(DosChangeDir(StripBackslash(DirPart(packet))));

@@ -9,7 +9,6 @@
 #include "collection/reader_settings.h"
 #include "collection_fixture.h"
 #include "errors/error_box.h"
-#include "lzh/archive_status.h"
 #include "packet/message_box.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"

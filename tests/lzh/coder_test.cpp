@@ -249,7 +249,8 @@ TEST(Decoder, LyingOriginalSizeDoesNotRunOn) {
   ArchiveStatus status = kStatusOk;
   testing::MemoryReader packed(r.packed);
   testing::MemoryWriter out;
-  LzhDecode(*dec, packed, static_cast<std::uint32_t>(r.packed.size()), 0xFFFFFFFFu, out, nullptr, status);
+  LzhDecode(*dec, packed, static_cast<std::uint32_t>(r.packed.size()), 0xFFFFFFFFu, out, nullptr,
+            status);
   EXPECT_EQ(status, kStatusReadPastEnd);
   EXPECT_LT(out.data.size(), 200000u);
 }

@@ -19,7 +19,9 @@ Bytes ValidArchive(std::mt19937& rng) {
   ArchiveStatus status = kStatusOk;
   testing::MemoryReader source(content);
   testing::MemoryWriter sink;
-  if (!content.empty()) LzhEncode(*enc, source, static_cast<std::uint32_t>(content.size()), sink, nullptr, status);
+  if (!content.empty()) {
+    LzhEncode(*enc, source, static_cast<std::uint32_t>(content.size()), sink, nullptr, status);
+  }
   Bytes archive = testing::OneMemberArchive("DIR\\FILE.TXT", content, sink.data, '1');
   // The decoder part reads its sizes from the first bytes: give it the real ones.
   Bytes input = {static_cast<std::uint8_t>((content.size() / 7) >> 8),

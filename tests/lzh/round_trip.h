@@ -158,7 +158,8 @@ inline RoundTripResult RoundTrip(const Bytes& input, bool with_reference = true,
   auto enc = NewEncoderBuffers();
   MemoryReader source(input);
   MemoryWriter sink;
-  r.encode = LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, nullptr, status);
+  r.encode =
+      LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, nullptr, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(r.encode.read_count, input.size());
   EXPECT_EQ(r.encode.crc, crc);
