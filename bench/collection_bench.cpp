@@ -127,7 +127,6 @@ class DiscoveryDrive {
     SetClock(&clock_);
   }
   ~DiscoveryDrive() {
-    ResetProcessOverrides();
     SetConsole(nullptr);
     SetClock(nullptr);
     SetDriveRoot("");
@@ -137,6 +136,7 @@ class DiscoveryDrive {
 
  private:
   std::string root_;
+  ProcessOverrides process_overrides_;
   MemoryConsole console_;
   FakeClock clock_;
 };

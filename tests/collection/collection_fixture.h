@@ -73,7 +73,6 @@ class CollectionFixture : public ::testing::Test {
     CollectionExit();
     SetConsole(nullptr);
     SetClock(nullptr);
-    ResetProcessOverrides();
   }
 
   // Starts every module as a program does (the current directory is the temporary one).
@@ -100,6 +99,7 @@ class CollectionFixture : public ::testing::Test {
   }
 
   TempDir tmp;
+  ProcessOverrides process_overrides;
   MemoryConsole console;
   FakeClock clock;
 };

@@ -80,7 +80,7 @@ inline SettingsSnapshot TakeSettings() {
 }
 
 inline std::string RunSettingsFileInput(std::string_view bytes) {
-  SetHostFileBytes("READER.INI", bytes);
+  WriteHostFile("READER.INI", bytes);
   CurrentConsole().SetTallMode(false);
   ResetReaderSettings();
   InitColourScheme();
