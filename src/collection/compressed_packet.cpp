@@ -62,9 +62,9 @@ class PacketWindow {
  public:
   PacketWindow(bool show, BarPlace bar, std::string_view title) {
     if (!show) return;
-    open_ = OpenFramedWindow(bar.row - 1, bar.col - 2, 3, 65, SchemeColour(1), SchemeColour(1),
-                             3, kShadowRight, kEffectExplode, kEdgeRaised);
-    if (open_) WriteTitle(kTitleTop, kTitleCentre, SchemeColour(4), title);
+    open_ = OpenFramedWindow({bar.row - 1, bar.col - 2, 3, 65},
+                             SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+    if (open_) WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);
   }
   ~PacketWindow() { Close(); }
   PacketWindow(const PacketWindow&) = delete;
@@ -159,8 +159,8 @@ bool ArchiveBar(BarPlace place, std::uint32_t done, std::uint32_t total) {
     total /= 2;
     done /= 2;
   }
-  ShowProgress(place.row, place.col, kBarWidth, SchemeColour(3), static_cast<std::int32_t>(done),
-               static_cast<std::int32_t>(total));
+  ShowProgress(place.row, place.col, kBarWidth, SchemeColour(ColourRole::kText),
+               static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
   return true;
 }
 

@@ -38,7 +38,7 @@ struct BarPlace {
   int col = 10;
 };
 
-// Draws the archive progress bar, 61 columns wide, at place in scheme colour 3. Always answers
+// Draws the archive progress bar, 61 columns wide, at place in the text colour. Always answers
 // true.
 bool ArchiveBar(BarPlace place, std::uint32_t done, std::uint32_t total);
 

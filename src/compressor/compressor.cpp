@@ -48,15 +48,17 @@ CompressorModule g;
 std::string PacketMask(std::string_view dir) { return JoinPath(dir, "*.ZMP"); }
 
 void WriteElapsedTime() {
-  WriteAt(16, 50, SchemeColour(3), "Elapsed Time : " + ElapsedText(g.watch));
+  WriteAt(16, 50, SchemeColour(ColourRole::kText), "Elapsed Time : " + ElapsedText(g.watch));
 }
 
 void ShowIntro() {
-  OpenPanelWindow(1, 1, ScreenHeight(), ScreenWidth(), ScreenHeight(), SchemeColour(1),
-                  kShadowNone, kEffectExplode);
-  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(4), " ZEMP Disk File Compresser ");
+  OpenPanelWindow({1, 1, ScreenHeight(), ScreenWidth()}, ScreenHeight(),
+                  SchemeColour(ColourRole::kWindow), kShadowNone, kEffectExplode);
+  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle),
+                    " ZEMP Disk File Compresser ");
   for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
-    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(3), SchemeColour(1), kIntroLines[i]);
+    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText),
+                     SchemeColour(ColourRole::kWindow), kIntroLines[i]);
   }
 }
 
@@ -64,26 +66,25 @@ void ShowIntro() {
 void CompressCollection() {
   CompressorState& s = g.state;
   s.packet_count = CountPackets(s.collection_dir);
-  WriteHighlighted(22, 4, SchemeColour(5), SchemeColour(1),
+  WriteHighlighted(22, 4, SchemeColour(ColourRole::kHighlight), SchemeColour(ColourRole::kWindow),
                    CenterText("ZEMP Path : ~" + s.collection_dir, 75));
   const PacketProgress progress{kCompressBar, ElapsedTimeProgress};
   s.item_counter = 0;
   StartTimer(g.watch);
-  OpenFramedWindow(15, 8, 6, 65, SchemeColour(1), SchemeColour(1), 3, kShadowRight,
-                   kEffectExplode, kEdgeRaised);
-  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(4), " Compress ZEMP File ");
+  OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Compress ZEMP File ");
 
   DosSearch search;
   bool found = DosFindFirst(PacketMask(s.collection_dir), kSearchAllAttributes, search) == 0;
   while (found && !TakeKeyIf(kCodeEscape)) {
     ++s.item_counter;
     s.current_file = search.name;
-    WriteAt(16, 10, SchemeColour(3),
+    WriteAt(16, 10, SchemeColour(ColourRole::kText),
             PadRight(NumberText(s.item_counter, 0, false) + " of " +
                          NumberText(s.packet_count, 0, false) + " " + s.current_file,
                      55));
     WriteElapsedTime();
-    ShowProgress(17, 10, 61, SchemeColour(5), s.item_counter, s.packet_count);
+    ShowProgress(17, 10, 61, SchemeColour(ColourRole::kHighlight), s.item_counter, s.packet_count);
     // A directory named like a packet is counted but has nothing to compress.
     const bool is_file = (search.attr & (kAttrDirectory | kAttrVolume)) == 0;
     if (is_file && (IsCompressedPacket(s.current_file) || ContainsNoCase("GREP", s.current_file))) {
@@ -129,17 +130,19 @@ void CompressorMain() {
   CompressorState& s = g.state;
   HideCursor();
   CurrentConsole().SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, 177);
+  FillArea(ScreenArea(), 7, 177);
   s.current_file.clear();
   s.start_dir = DosCurrentDir();
 
   ShowIntro();
-  ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), ".. Finding ZEMP path ");
+  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
   FindCollectionDir(s.collection_dir);
   CloseWindow();
 
-  if (AskCollectionDir(s.collection_dir, " Compress ZEMP Files ", SchemeColour(1), SchemeColour(7),
-                       SchemeColour(5))) {
+  if (AskCollectionDir(s.collection_dir, " Compress ZEMP Files ", SchemeColour(ColourRole::kWindow),
+                       SchemeColour(ColourRole::kInputField),
+                       SchemeColour(ColourRole::kHighlight))) {
     ClaimCollection(s.collection_dir);
     if (DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
       s.collection_chosen = true;

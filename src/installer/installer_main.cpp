@@ -37,7 +37,7 @@ void InstallerMain() {
   files = InstallerFiles{};
   HideCursor();
   CurrentConsole().SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, 177);
+  FillArea(ScreenArea(), 7, 177);
   ResetUpdateRun(kWorkPacketName);
 
   files.own_path = OwnDosPath();
@@ -61,11 +61,11 @@ void InstallerMain() {
   try {
     ResetDuplicateCheck();  // the touched-file list and what earlier runs read of topic packets
     ResetWorkingCopies();   // the packets met and appended to by earlier runs
-    BuildMessageIndex(kWorkPacketName,
-                      {[](std::string_view text) {
-                         ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), text);
-                       },
-                       [] { CloseWindow(); }});
+    const auto show_status = [](std::string_view text) {
+      ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                       SchemeColour(ColourRole::kHighlight), text);
+    };
+    BuildMessageIndex(kWorkPacketName, {show_status, [] { CloseWindow(); }});
     RunUpdate();
   } catch (...) {
     CloseAllFiles();

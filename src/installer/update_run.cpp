@@ -65,8 +65,6 @@ struct UpdateModule {
 };
 UpdateModule g;
 
-std::uint8_t Colour(int entry) { return SchemeColour(entry); }
-
 // True when the file's first record carries the packet maker word.
 bool HasPacketHeader(std::string_view path) {
   DosFile file;
@@ -78,12 +76,14 @@ bool HasPacketHeader(std::string_view path) {
 }
 
 void ShowIntro() {
-  OpenPanelWindow(1, 1, ScreenHeight(), ScreenWidth(), ScreenHeight(), Colour(1), kShadowNone,
-                  kEffectExplode);
-  WriteTitleShifted(kTitleTop, kTitleCentre, 1, Colour(4), " ZEMP Disk Update Program ");
+  OpenPanelWindow({1, 1, ScreenHeight(), ScreenWidth()}, ScreenHeight(),
+                  SchemeColour(ColourRole::kWindow), kShadowNone, kEffectExplode);
+  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle),
+                    " ZEMP Disk Update Program ");
   for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
     if (!kIntroLines[i].empty())
-      WriteHighlighted(4 + static_cast<int>(i), 5, Colour(3), Colour(1), kIntroLines[i]);
+      WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText),
+                       SchemeColour(ColourRole::kWindow), kIntroLines[i]);
   }
 }
 
@@ -120,10 +120,10 @@ std::string TopicTitlePart(const std::string& path, bool existed_before_test) {
 
 void ShowMergeProgress(const MessageHeader& h, const std::string& title_part, int total) {
   UpdateState& s = g.state;
-  WriteAt(16, 7, Colour(3),
+  WriteAt(16, 7, SchemeColour(ColourRole::kText),
           PadRight(NumberText(s.item_counter, 0, false), 4) + PadRight(h.topic + title_part, 58));
-  WriteAt(16, 59, Colour(3), "Time : " + ElapsedText(g.watch));
-  ShowProgress(17, 7, 64, Colour(3), s.item_counter, total);
+  WriteAt(16, 59, SchemeColour(ColourRole::kText), "Time : " + ElapsedText(g.watch));
+  ShowProgress(17, 7, 64, SchemeColour(ColourRole::kText), s.item_counter, total);
 }
 
 // Counts a topic packet that got a message, once, as created by this run or changed.
@@ -137,11 +137,13 @@ void NoteAppendedTo(const std::string& path) {
 void MergeMessages() {
   UpdateState& s = g.state;
   s.merged = true;
-  WriteHighlighted(22, 4, Colour(5), Colour(1), CenterText("ZEMP Path : ~" + s.collection_dir, 75));
+  WriteHighlighted(22, 4, SchemeColour(ColourRole::kHighlight), SchemeColour(ColourRole::kWindow),
+                   CenterText("ZEMP Path : ~" + s.collection_dir, 75));
   s.item_counter = 0;
   StartTimer(g.watch);
-  OpenFramedWindow(15, 5, 5, 68, Colour(1), Colour(1), 3, kShadowRight, kEffectExplode, kEdgeRaised);
-  WriteTitle(kTitleTop, kTitleCentre, Colour(4), " Update ZEMP : " + NamePart(s.work_name) + " ");
+  OpenFramedWindow({15, 5, 5, 68}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle),
+             " Update ZEMP : " + NamePart(s.work_name) + " ");
 
   SetPacketExpander(ExpandTopicPacket);
   const MessageIndex& index = CurrentMessageIndex();
@@ -202,14 +204,15 @@ bool LeaveUncompressed(const std::string& path) {
 }
 
 void WriteCompressTime() {
-  WriteAt(16, 50, Colour(3), "Elapsed Time : " + ElapsedText(g.watch));
+  WriteAt(16, 50, SchemeColour(ColourRole::kText), "Elapsed Time : " + ElapsedText(g.watch));
 }
 
 void CompressTouchedFiles() {
   UpdateState& s = g.state;
-  OpenSunkenWindow(16, 20, 3, 35, Colour(1), Colour(1), 4, kShadowRight, kEffectExplode);
+  OpenSunkenWindow({16, 20, 3, 35}, SchemeWindowStyle(4, kShadowRight, kEffectExplode));
   s.asked = true;
-  const bool yes = AskYesNo(17, 22, Colour(3), " Compress Files (Y/N) ", 'Y', s.answer);
+  const bool yes =
+      AskYesNo(17, 22, SchemeColour(ColourRole::kText), " Compress Files (Y/N) ", 'Y', s.answer);
   if (!yes) return;
 
   CloseWindow();
@@ -217,20 +220,20 @@ void CompressTouchedFiles() {
   const PacketProgress progress{kCompressBar, ElapsedTimeProgress};
   s.item_counter = 0;
   StartTimer(g.watch);
-  OpenFramedWindow(15, 8, 6, 65, Colour(1), Colour(1), 3, kShadowRight, kEffectExplode, kEdgeRaised);
-  WriteTitle(kTitleTop, kTitleCentre, Colour(4), " Compress ZEMP Files ");
+  OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Compress ZEMP Files ");
 
   const std::vector<std::string>& touched = TouchedFiles();
   const int count = static_cast<int>(touched.size());
   while (s.item_counter < count && !TakeKeyIf(kCodeEscape)) {
     ++s.item_counter;
     s.work_name = touched[s.item_counter - 1];
-    WriteAt(16, 10, Colour(3),
+    WriteAt(16, 10, SchemeColour(ColourRole::kText),
             PadRight(NumberText(s.item_counter, 0, false) + " of " + NumberText(count, 0, false) +
                          " " + s.work_name,
                      55));
     WriteCompressTime();
-    ShowProgress(17, 10, 61, Colour(5), s.item_counter, count);
+    ShowProgress(17, 10, 61, SchemeColour(ColourRole::kHighlight), s.item_counter, count);
     if (LeaveUncompressed(s.work_name)) continue;
     WriteCompressTime();
     std::string name = s.work_name;
@@ -258,11 +261,14 @@ void RunUpdate() {
   const std::string work_name = s.work_name;
   ShowIntro();
 
-  ShowStatusWindow(Colour(1), Colour(2), Colour(5), ".. Finding ZEMP path ");
+  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
   FindCollectionDir(s.collection_dir);
   CloseWindow();
 
-  if (AskCollectionDir(s.collection_dir, " Update ZEMP ", Colour(1), Colour(7), Colour(5))) {
+  if (AskCollectionDir(s.collection_dir, " Update ZEMP ", SchemeColour(ColourRole::kWindow),
+                       SchemeColour(ColourRole::kInputField),
+                       SchemeColour(ColourRole::kHighlight))) {
     ClaimCollection(s.collection_dir);
     MergeMessages();
   }

@@ -27,7 +27,8 @@ std::string ChooseCollectionDir(bool settings_read) {
   if (DirExists(env)) return AddBackslash(DosFullPath(env));
   const std::string& saved = Settings().collection_dir;
   if (settings_read && DirExists(saved)) return AddBackslash(DosFullPath(saved));
-  ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), ".. Finding ZEMP path ");
+  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
   std::string dir;
   FindCollectionDir(dir);
   CloseWindow();
@@ -64,7 +65,7 @@ void ReaderMain() {
   Console& con = CurrentConsole();
   HideCursor();
   con.SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, ' ');
+  FillArea(ScreenArea(), 7, ' ');
   const bool settings_read = FileExists(Settings().file_name);
   const std::string dir = ChooseCollectionDir(settings_read);
   Settings().collection_dir = dir;
@@ -82,7 +83,7 @@ void ReaderMain() {
   }
   CloseAllWindows();
   con.SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, ' ');
+  FillArea(ScreenArea(), 7, ' ');
   ShowCursor();
 }
 

@@ -102,7 +102,9 @@ TEST_F(CollectionModuleTest, StartupSetsActionTextAndExitRunsOnce) {
   EXPECT_EQ(ActionText(), "Print Screen And Notify TULMEX");
   EXPECT_EQ(CollectionStartDir(), "C:\\");
   ASSERT_EQ(DosChangeDir("C:\\SUB"), 0);
-  OpenWindow(5, 5, 5, 20, 0x1F, 0x1F, 1, 11, 21);
+  OpenWindow(
+      {5, 5, 5, 20},
+      {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 1, .shadow_style = 11, .effect = 21});
   console.SetCursorShape(kCursorHidden);
   ASSERT_TRUE(console.SetTallMode(true));
 
@@ -169,7 +171,9 @@ TEST_F(CollectionModuleTest, RunTimeErrorEndsInTheErrorBoxAndTheExitProcessing) 
   int exits_seen = 0;
   const int code = RunCollectionProgram([&] {
     ASSERT_EQ(DosChangeDir("C:\\SUB"), 0);
-    OpenWindow(5, 5, 5, 20, 0x1F, 0x1F, 1, 11, 21);
+    OpenWindow(
+        {5, 5, 5, 20},
+        {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 1, .shadow_style = 11, .effect = 21});
     exits_seen = CollectionRunning() ? 1 : 0;
     throw std::out_of_range("index");
   });
@@ -219,7 +223,7 @@ TEST_F(CollectionModuleTest, MonochromeDisplayGetsTheMonochromeTable) {
   MemoryConsole mono{25, kAdapterEgaMono};
   SetConsole(&mono);
   StartModules();
-  EXPECT_EQ(SchemeColour(1), 0x70);
+  EXPECT_EQ(SchemeColour(ColourRole::kWindow), 0x70);
   CollectionExit();
   SetConsole(&console);
 }

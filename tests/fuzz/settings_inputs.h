@@ -83,7 +83,6 @@ inline std::string RunSettingsFileInput(std::string_view bytes) {
   WriteHostFile("READER.INI", bytes);
   CurrentConsole().SetTallMode(false);
   ResetReaderSettings();
-  InitColourScheme();
   ReadReaderSettings();
   const ReaderSettings& s = Settings();
   if (std::string_view("cfnst").find(s.sort_key) == std::string_view::npos) return "sort key";
@@ -98,7 +97,6 @@ inline std::string RunSettingsFileInput(std::string_view bytes) {
   }
   CurrentConsole().SetTallMode(false);
   ResetReaderSettings();
-  InitColourScheme();
   ReadReaderSettings();
   if (!(TakeSettings() == first)) return "the file written does not read back the same";
   return "";
