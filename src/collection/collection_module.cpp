@@ -12,8 +12,7 @@
 #include "errors/open_files.h"
 #include "errors/runtime_errors.h"
 #include "packet/message_box.h"
-#include "packet/reading.h"
-#include "packet/working_copy.h"
+#include "packet/store.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/interrupt.h"
@@ -113,7 +112,7 @@ void CollectionStartup() {
   g = CollectionModule{};
   g.running = true;
   SetMessageBoxHandler(ShowCollectionMessage);
-  CreateMessageIndex();
+  SetFileFailureHandler(ShowFileFailure);
   SetActionText(kCollectionActionText);
   g.tall_at_start = CurrentConsole().TallMode();
   ResetReaderSettings();
@@ -122,10 +121,9 @@ void CollectionStartup() {
   PreparePrinter();
   if (IsMonochromeDisplay()) SetColourScheme(kMonochromeColours);
   StartTimer(g.watch);
-  AllocateTextBuffer();
 }
 
-void CollectionExit() {
+void CollectionExit(PacketStore* store) {
   if (!g.running) return;
   g.running = false;
   // Each step runs even when one before it ended in an error box.
@@ -138,13 +136,11 @@ void CollectionExit() {
   step([] { CloseAllWindows(); });
   step([] { CloseAllFiles(); });
   // A run that ended early keeps the messages it appended whole.
-  step([] { CommitAllPackets(); });
-  step([] {
-    if (IsReaderProgram()) WriteReaderSettings();
+  step([store] {
+    if (store != nullptr) store->Copies().CommitAllPackets();
   });
   step([] {
-    FreeMessageIndex();
-    FreeTextBuffer();
+    if (IsReaderProgram()) WriteReaderSettings();
   });
   Console& console = CurrentConsole();
   if (console.TallMode() && !g.tall_at_start) console.SetTallMode(false);
@@ -158,18 +154,17 @@ void StartProgramModules() {
   StartUserInterface();
   StartErrorHandler();
   StartOpenFiles();
-  ResetPacketReading();
   CollectionStartup();
 }
 
-int RunCollectionProgram(const std::function<void()>& main_body) {
+int RunCollectionProgram(const std::function<void()>& main_body, PacketStore* store) {
   ClearInterrupt();
   const int code = RunMainBody(
       [&main_body] {
         StartProgramModules();
         main_body();
       },
-      CollectionExit);
+      [store] { CollectionExit(store); });
   // Ctrl-C after the last point that looks for it still ends the run as stopped.
   return code == kSuccessExitCode && InterruptRequested() ? kInterruptExitCode : code;
 }

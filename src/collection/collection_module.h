@@ -10,6 +10,8 @@
 
 namespace zemp {
 
+class PacketStore;
+
 // Proposes the collection directory in dir: the directory named by the environment variable
 // "ZEMP" when it exists (fully qualified, with final "\"; a value that names no directory is
 // reported once in a message box), else the directory of the first of
@@ -37,10 +39,12 @@ void ClaimCollection(std::string_view dir);
 void CollectionStartup();
 
 // The exit processing, run at every end of a run (normal end, fatal message, error box, run-time
-// error): closes windows and files, writes the reader's settings when the program is the reader,
-// frees the message index and the text buffer, restores the screen mode and the cursor, changes
-// back to the directory of the start, and last releases the collection lock. Runs once per start-up; later calls do nothing.
-void CollectionExit();
+// error): closes windows and files, commits the working copies of the run's packet store (when it
+// has one), writes the reader's settings when the program is the reader, restores the screen mode
+// and the cursor, changes back to the directory of the start, and last releases the collection
+// lock. Runs once per start-up; later calls do nothing. The store itself (its index and text
+// buffer) goes with its owner.
+void CollectionExit(PacketStore* store = nullptr);
 
 // True between CollectionStartup and CollectionExit.
 bool CollectionRunning();
@@ -52,8 +56,9 @@ void StartProgramModules();
 // A whole program run on the console and clock in force: the start-ups, then main_body under the
 // top-level error handler, then the exit processing at every end. Returns the exit code: that of
 // the ProgramExit that ended the run (kFailureExitCode after a fatal message, the error box or a
-// run-time error), kInterruptExitCode after Ctrl-C or SIGINT, else 0.
-int RunCollectionProgram(const std::function<void()>& main_body);
+// run-time error), kInterruptExitCode after Ctrl-C or SIGINT, else 0. The exit processing commits
+// the working copies of store, the packet store the body works on (none when null).
+int RunCollectionProgram(const std::function<void()>& main_body, PacketStore* store = nullptr);
 
 // The directory current at start-up.
 const std::string& CollectionStartDir();

@@ -5,10 +5,8 @@
 #include "errors/open_files.h"
 #include "installer/payload.h"
 #include "installer/update_run.h"
-#include "packet/duplicates.h"
-#include "packet/working_copy.h"
 #include "packet/message_box.h"
-#include "packet/reading.h"
+#include "packet/store.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/process.h"
@@ -33,7 +31,7 @@ std::string CopyFailedMessage(std::string_view work_name) {
   return "ERROR : Can not copy the update to " + std::string(work_name) + ". Nothing changed.";
 }
 
-void InstallerMain() {
+void InstallerMain(PacketStore& store) {
   files = InstallerFiles{};
   HideCursor();
   CurrentConsole().SetTextAttr(7);
@@ -59,14 +57,12 @@ void InstallerMain() {
   // The work packet is only a copy of the update this program carries: whatever ends the run (a
   // damaged update, a full disk, the error box), it does not stay behind.
   try {
-    ResetDuplicateCheck();  // the touched-file list and what earlier runs read of topic packets
-    ResetWorkingCopies();   // the packets met and appended to by earlier runs
     const auto show_status = [](std::string_view text) {
       ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
                        SchemeColour(ColourRole::kHighlight), text);
     };
-    BuildMessageIndex(kWorkPacketName, {show_status, [] { CloseWindow(); }});
-    RunUpdate();
+    store.Reading().BuildMessageIndex(kWorkPacketName, {show_status, [] { CloseWindow(); }});
+    RunUpdate(store);
   } catch (...) {
     CloseAllFiles();
     EraseFile(kWorkPacketName);
@@ -74,6 +70,13 @@ void InstallerMain() {
   }
 }
 
-int RunInstaller() { return RunCollectionProgram(InstallerMain); }
+int RunInstallerOn(PacketStore& store) {
+  return RunCollectionProgram([&store] { InstallerMain(store); }, &store);
+}
+
+int RunInstaller() {
+  PacketStore store;
+  return RunInstallerOn(store);
+}
 
 }  // namespace zemp

@@ -8,6 +8,8 @@
 
 namespace zemp {
 
+class PacketStore;
+
 inline constexpr std::string_view kInstallerName = "ZEMPUPD";
 inline constexpr std::string_view kInstallerVersion = "1.0";
 
@@ -25,11 +27,14 @@ std::string NoPayloadMessage(std::string_view own_path);
 // The message shown when the update cannot be copied out.
 std::string CopyFailedMessage(std::string_view work_name);
 
-// The program's main body (every module started before it).
-void InstallerMain();
+// The program's main body on the run's packet store (every module started before it).
+void InstallerMain(PacketStore& store);
 
 // The whole program on the console and clock in force: every module's start-up, the main body
-// under the top-level error handler, and the exit processing. Returns the exit code.
+// under the top-level error handler, and the exit processing. Returns the exit code. The run owns
+// a fresh packet store; the second form runs on the store given (fresh), which stays for looking
+// at afterwards.
 int RunInstaller();
+int RunInstallerOn(PacketStore& store);
 
 }  // namespace zemp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -13,10 +14,8 @@
 #include "collection/run_summary.h"
 #include "errors/open_files.h"
 #include "installer/installer_main.h"
-#include "packet/append.h"
-#include "packet/duplicates.h"
 #include "packet/message_box.h"
-#include "packet/reading.h"
+#include "packet/store.h"
 #include "packet/topic_name.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -102,7 +101,8 @@ ExpandResult ExpandTopicPacket(std::string_view path) {
 }
 
 // The title part of the progress line for the topic packet at path, tested just now.
-std::string TopicTitlePart(const std::string& path, bool existed_before_test) {
+std::string TopicTitlePart(const PacketStore& store, const std::string& path,
+                           bool existed_before_test) {
   auto it = g.topics.find(path);
   if (it == g.topics.end()) {
     const TopicKind kind = !existed_before_test    ? TopicKind::kNew
@@ -115,7 +115,7 @@ std::string TopicTitlePart(const std::string& path, bool existed_before_test) {
     case TopicKind::kUnrecognised: return std::string(kUntitledTopicTitle);
     case TopicKind::kRecognised: break;
   }
-  return TopicTitle();
+  return store.Duplicates().TopicTitle();
 }
 
 void ShowMergeProgress(const MessageHeader& h, const std::string& title_part, int total) {
@@ -134,7 +134,7 @@ void NoteAppendedTo(const std::string& path) {
   if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
 }
 
-void MergeMessages() {
+void MergeMessages(PacketStore& store) {
   UpdateState& s = g.state;
   s.merged = true;
   WriteHighlighted(22, 4, SchemeColour(ColourRole::kHighlight), SchemeColour(ColourRole::kWindow),
@@ -145,22 +145,25 @@ void MergeMessages() {
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle),
              " Update ZEMP : " + NamePart(s.work_name) + " ");
 
-  SetPacketExpander(ExpandTopicPacket);
-  const MessageIndex& index = CurrentMessageIndex();
+  WorkPacketReader& reading = store.Reading();
+  WorkingCopies& copies = store.Copies();
+  store.Duplicates().SetPacketExpander(ExpandTopicPacket);
+  const MessageIndex& index = reading.CurrentMessageIndex();
   const int total = static_cast<int>(index.size());
   s.messages = total;
   // Each topic packet's appends go to its working copy, which is put in place of the packet once
   // the topic's last message of the update has been handled.
+  // Each topic packet's path is qualified here, once, and handed on as it is.
   std::vector<MessageHeader> headers;
-  std::vector<std::string> paths(index.size());
+  std::vector<std::optional<PacketPath>> paths(index.size());
   std::map<std::string, std::size_t> last_message;
   headers.reserve(index.size());
   for (std::size_t i = 0; i < index.size(); ++i) {
-    headers.push_back(ReadMessageHeader(index[i].record));
+    headers.push_back(reading.ReadMessageHeader(index[i].record));
     const std::string name = SafeTopicName(headers.back().topic);
     if (name.empty()) continue;
-    paths[i] = UpperCaseStr(JoinPath(s.collection_dir, name));
-    last_message[paths[i]] = i;
+    paths[i] = PacketPath::InDirectory(s.collection_dir, name);
+    last_message[paths[i]->Full()] = i;
   }
   for (std::size_t i = 0; i < index.size(); ++i) {
     // Ctrl-C stops between two messages: each one is appended whole or not at all, and the
@@ -168,34 +171,35 @@ void MergeMessages() {
     StopIfInterrupted();
     ++s.item_counter;
     const MessageHeader& h = headers[i];
-    LoadMessageText(index[i].record, h.blockCount);
-    const std::string& path = paths[i];
-    if (path.empty()) {
+    reading.LoadMessageText(index[i].record, h.blockCount);
+    if (!paths[i]) {
       ++s.skipped_topics;
       ShowMessageBox(UnsafeTopicMessage(h.topic), false);
       ShowMergeProgress(h, " ", total);
       continue;
     }
+    const PacketPath& packet = *paths[i];
+    const std::string& path = packet.Full();
     // Whether the packet was there counts only when the run first meets the topic.
-    const bool existed = !g.topics.contains(path) && FileExists(CurrentPacketPath(path));
-    const bool present = IsAlreadyPresent(path);
+    const bool existed = !g.topics.contains(path) && FileExists(copies.CurrentPacketPath(packet));
+    const bool present = store.IsAlreadyPresent(packet);
     if (g.damaged.count(path) != 0) {
       // Its compressed packet cannot be expanded: it stays as it is, without this message.
       ++s.skipped_damaged;
       ShowMergeProgress(h, " ", total);
       continue;
     }
-    ShowMergeProgress(h, TopicTitlePart(path, existed), total);
+    ShowMergeProgress(h, TopicTitlePart(store, path, existed), total);
     if (!present) {
-      AppendMessage(path, h, LoadedText());
+      store.AppendMessage(packet, h, reading.LoadedText());
       ++s.installed;
       NoteAppendedTo(path);
     } else {
       ++s.present;
     }
-    if (last_message.at(path) == i) CommitPacket(path);
+    if (last_message.at(path) == i) copies.CommitPacket(packet);
   }
-  CommitAllPackets();
+  copies.CommitAllPackets();
 }
 
 // A touched packet is compressed again unless it is compressed already or its name holds "GREP".
@@ -223,7 +227,7 @@ void CompressTouchedFiles() {
   OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Compress ZEMP Files ");
 
-  const std::vector<std::string>& touched = TouchedFiles();
+  const std::vector<std::string>& touched = s.touched;
   const int count = static_cast<int>(touched.size());
   while (s.item_counter < count && !TakeKeyIf(kCodeEscape)) {
     ++s.item_counter;
@@ -256,7 +260,7 @@ bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total) {
   return ArchiveBar(kCompressBar, done, total);
 }
 
-void RunUpdate() {
+void RunUpdate(PacketStore& store) {
   UpdateState& s = g.state;
   const std::string work_name = s.work_name;
   ShowIntro();
@@ -270,14 +274,15 @@ void RunUpdate() {
                        SchemeColour(ColourRole::kInputField),
                        SchemeColour(ColourRole::kHighlight))) {
     ClaimCollection(s.collection_dir);
-    MergeMessages();
+    MergeMessages(store);
   }
+  s.touched = store.Duplicates().TouchedFiles();
 
   CloseAllFiles();
-  CloseWorkPacket();
+  store.Reading().CloseWorkPacket();
   EraseFile(work_name);
 
-  if (TouchedFiles().empty()) {
+  if (s.touched.empty()) {
     WaitMs(kEndWaitMs);
   } else {
     CompressTouchedFiles();
@@ -308,7 +313,7 @@ std::string UpdateSummary() {
   std::vector<std::string> lines = {first + " in " + HostDirText(s.collection_dir)};
 
   std::vector<std::string> left_expanded;
-  for (const std::string& path : TouchedFiles()) {
+  for (const std::string& path : s.touched) {
     const std::string name = NameExtPart(path);
     if (std::find(s.recompressed.begin(), s.recompressed.end(), name) == s.recompressed.end()) {
       left_expanded.push_back(name);

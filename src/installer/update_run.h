@@ -12,6 +12,8 @@
 
 namespace zemp {
 
+class PacketStore;
+
 // Title part of the progress line for a topic packet that did not exist before this run.
 inline constexpr std::string_view kNewTopicTitle = " NEW ";
 // Title part for an existing topic packet whose first record is not a packet header record (it
@@ -32,6 +34,7 @@ struct UpdateState {
                                // not be expanded
   std::vector<std::string> created;       // topic packets made by this run (names with extension)
   std::vector<std::string> changed;       // existing topic packets that got messages
+  std::vector<std::string> touched;       // topic packets the merge had to expand (paths)
   std::vector<std::string> recompressed;  // expanded topic packets compressed again
   bool asked = false;          // the compress question was asked
   std::uint8_t answer = 0;     // its last key
@@ -46,8 +49,9 @@ void ResetUpdateRun(std::string_view work_name);
 // the archive bar. Always answers true.
 bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total);
 
-// The run itself (the work packet indexed before). Returns normally at its end.
-void RunUpdate();
+// The run itself on the run's packet store (its work packet indexed before). Returns normally at
+// its end.
+void RunUpdate(PacketStore& store);
 
 // What the last run did, as lines for standard output: "ZEMPUPD: 25 snippets added to 6 topic
 // packets (3 already present, 0 skipped) in /home/user/zemp" (skipped: a bad topic name or a

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "installer/payload.h"
 #include "installer/update_run.h"
 #include "packet/records.h"
+#include "packet/store.h"
 #include "packet/text_blocks.h"
 #include "platform/clock.h"
 #include "platform/console_keys.h"
@@ -162,7 +164,12 @@ class InstallerTest : public ::testing::Test {
     OverrideEnvironment({{"ZEMP", dos}});
   }
 
-  int Run() { return RunInstaller(); }
+  // A run on a fresh packet store, kept for looking at until the next run.
+  int Run() {
+    store_ = std::make_unique<PacketStore>();
+    return RunInstallerOn(*store_);
+  }
+  PacketStore& Store() { return *store_; }
 
   std::string Collection(const std::string& name) const { return tmp.ReadFile("ZEMP/" + name); }
 
@@ -192,6 +199,7 @@ class InstallerTest : public ::testing::Test {
   TempDir tmp;
   ProcessOverrides process_overrides;
   MemoryConsole console;
+  std::unique_ptr<PacketStore> store_;
   FakeClock clock;
 };
 
