@@ -13,8 +13,6 @@
 #include "errors/error_reporting.h"
 #include "errors/open_files.h"
 #include "errors/runtime_errors.h"
-#include "lzh/archive.h"
-#include "lzh/archive_status.h"
 #include "packet/message_box.h"
 #include "packet/store.h"
 #include "platform/console.h"
@@ -97,7 +95,6 @@ void ShowCollectionMessage(std::string_view text, bool fatal) {
     AddExitNote(std::string(text));  // still to be read once the terminal is restored
     throw ProgramExit{kFailureExitCode};
   }
-  ArchiveStatus = 0;
 }
 
 void ClaimCollection(std::string_view dir) {
@@ -123,7 +120,6 @@ void CollectionStartup() {
   g.tall_at_start = CurrentConsole().TallMode();
   ResetReaderSettings();
   if (IsReaderProgram()) ReadReaderSettings();
-  InitCompressedPackets();
   g.start_dir = DosCurrentDir();
   PreparePrinter();
   if (IsMonochromeDisplay()) SetColourScheme(kMonochromeColours);
@@ -160,7 +156,6 @@ void CollectionExit(PacketStore* store) {
 void StartProgramModules() {
   StartUserInterface();
   StartErrorReporting();
-  InitArchiver();
   CollectionStartup();
 }
 

@@ -23,8 +23,7 @@ void FindCollectionDir(std::string& dir);
 
 // The message box: the error tone, then the text as a button message in the middle of the screen
 // in scheme colour 8, waiting for a key. Fatal: ends the program (ProgramExit{kFailureExitCode},
-// the text kept as an exit note for standard error); otherwise the archiver's last status is
-// cleared.
+// the text kept as an exit note for standard error); otherwise it returns once the key is read.
 void ShowCollectionMessage(std::string_view text, bool fatal);
 
 // What a program says when another program of the system holds the collection's lock.
@@ -53,8 +52,8 @@ void CollectionExit(PacketStore* store = nullptr);
 bool CollectionRunning();
 
 // Every module's start-up in the order of their dependencies (screen, windows, keyboard and
-// prompts, paths, dates, error reporting with the open-file table (errors/error_reporting.h),
-// archiver), this module's last.
+// prompts, paths, dates, error reporting with the open-file table (errors/error_reporting.h)),
+// this module's last.
 void StartProgramModules();
 
 // A whole program run on the console and clock in force: the start-ups, then main_body under the

@@ -36,6 +36,8 @@ constexpr std::array<std::string_view, 10> kIntroLines = {
 };
 
 constexpr std::uint8_t kSearchAllAttributes = 63;
+// The archive bar of the compress loop, below its counter and total bar.
+constexpr BarPlace kCompressBar{18, 10};
 
 struct CompressorModule {
   CompressorState state;
@@ -66,8 +68,7 @@ void CompressCollection() {
   s.packet_count = CountPackets(s.collection_dir);
   WriteHighlighted(22, 4, SchemeColour(ColourRole::kHighlight), SchemeColour(ColourRole::kWindow),
                    CenterText("ZEMP Path : ~" + s.collection_dir, 75));
-  SetArchiveBarPosition(18, 10);
-  SetPacketProgress(ElapsedTimeProgress);
+  const PacketProgress progress{kCompressBar, ElapsedTimeProgress};
   s.item_counter = 0;
   StartTimer(g.watch);
   OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
@@ -92,7 +93,7 @@ void CompressCollection() {
       WriteElapsedTime();
       const std::uint32_t before = FileSizeOf(s.current_file);
       std::string name = s.current_file;
-      CompressPacket(name, false);
+      CompressPacket(name, false, progress);
       if (IsCompressedPacket(name)) {
         ++s.compressed;
         s.bytes_before += before;
@@ -121,7 +122,7 @@ std::uint16_t CountPackets(std::string_view dir) {
 
 bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total) {
   WriteElapsedTime();
-  return ArchiveBar(done, total);
+  return ArchiveBar(kCompressBar, done, total);
 }
 
 void CompressorMain() {

@@ -50,6 +50,8 @@ constexpr std::array<std::string_view, 10> kIntroLines = {
 };
 
 constexpr std::uint32_t kEndWaitMs = 3000;
+// The archive bar of the compress pass, below its counter and total bar.
+constexpr BarPlace kCompressBar{18, 10};
 
 // How a topic packet looked when the run first met it.
 enum class TopicKind { kNew, kUnrecognised, kRecognised };
@@ -219,8 +221,7 @@ void CompressTouchedFiles() {
 
   CloseWindow();
   CloseWindow();
-  SetArchiveBarPosition(18, 10);
-  SetPacketProgress(ElapsedTimeProgress);
+  const PacketProgress progress{kCompressBar, ElapsedTimeProgress};
   s.item_counter = 0;
   StartTimer(g.watch);
   OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
@@ -240,7 +241,7 @@ void CompressTouchedFiles() {
     if (LeaveUncompressed(s.work_name)) continue;
     WriteCompressTime();
     std::string name = s.work_name;
-    CompressPacket(name, false);
+    CompressPacket(name, false, progress);
     if (IsCompressedPacket(name)) s.recompressed.push_back(NameExtPart(name));
   }
 }
@@ -256,7 +257,7 @@ void ResetUpdateRun(std::string_view work_name) {
 
 bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total) {
   WriteCompressTime();
-  return ArchiveBar(done, total);
+  return ArchiveBar(kCompressBar, done, total);
 }
 
 void RunUpdate(PacketStore& store) {

@@ -13,7 +13,6 @@
 
 #include "../platform/temp_dir.h"
 #include "collection/collection_module.h"
-#include "lzh/archive_status.h"
 #include "packet/records.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -69,7 +68,6 @@ class CollectionFixture : public ::testing::Test {
     SetClock(&clock);
     OverrideEnvironment({});
     OverrideOwnHostPath(tmp.Host("BIN/ZEMPPACK"));
-    ArchiveStatus = 0;
   }
   void TearDown() override {
     CollectionExit();

@@ -9,7 +9,6 @@
 #include "collection/reader_settings.h"
 #include "collection_fixture.h"
 #include "errors/error_context.h"
-#include "lzh/archive_status.h"
 #include "packet/message_box.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
@@ -130,7 +129,7 @@ TEST_F(CollectionModuleTest, TallModeOfTheStartIsKept) {
   EXPECT_TRUE(console.TallMode());
 }
 
-TEST_F(CollectionModuleTest, MessageBoxNotFatalClearsStatusAndRestoresScreen) {
+TEST_F(CollectionModuleTest, MessageBoxNotFatalRestoresScreen) {
   StartModules();
   const std::string before = console.Dump();
   const std::string text = "ERROR : ZEMP file. Disk is full";
@@ -140,10 +139,8 @@ TEST_F(CollectionModuleTest, MessageBoxNotFatalClearsStatusAndRestoresScreen) {
     during_attrs = console.RowAttrs(13);
   });
   console.PushKey(0x1C0D);
-  ArchiveStatus = 101;
   const int bells = console.Bells();
   ShowMessageBox(text, false);
-  EXPECT_EQ(ArchiveStatus, 0);
   EXPECT_GT(console.Bells(), bells);  // the error tone rings the bell
   EXPECT_EQ(console.Dump(), before);
   // The button's text row: column 40 - 31/2 = 25, text from column 27 in scheme colour 8.
