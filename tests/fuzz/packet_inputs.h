@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "../support/host_files.h"
-#include "errors/error_reporting.h"
 #include "errors/open_files.h"
 #include "packet/append.h"
 #include "packet/duplicates.h"
@@ -38,8 +37,7 @@ class PacketInputRun {
   explicit PacketInputRun(std::string_view bytes) : bytes_(bytes) {}
 
   std::string Run() {
-    // Error reporting afresh for this input; its end closes what the run left open.
-    const ErrorReportingScope error_reporting;
+    CloseAllFiles();  // what an earlier input left open, as a program's exit closes it
     store_ = PacketStore{};
     SetMessageBoxHandler([this](std::string_view text, bool fatal) {
       reports_.push_back(std::string(fatal ? "fatal: " : "") + std::string(text));
@@ -58,6 +56,7 @@ class PacketInputRun {
     }
     SetMessageBoxHandler({});
     store_ = PacketStore{};
+    CloseAllFiles();
     return broke;
   }
 
