@@ -1,6 +1,5 @@
 #include "installer/installer_main.h"
 
-#include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
 #include "errors/open_files.h"
 #include "installer/payload.h"
@@ -12,6 +11,8 @@
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/process.h"
+#include "shell/program_run.h"
+#include "shell/program_screen.h"
 #include "ui/drawing.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -20,10 +21,8 @@
 
 namespace zemp {
 namespace {
-InstallerFiles files;
+constexpr std::uint8_t kScreenFill = 177;
 }  // namespace
-
-const InstallerFiles& InstallerEntry() { return files; }
 
 std::string NoPayloadMessage(std::string_view own_path) {
   return "ERROR : No update packet in " + NameExtPart(own_path);
@@ -33,12 +32,10 @@ std::string CopyFailedMessage(std::string_view work_name) {
   return "ERROR : Can not copy the update to " + std::string(work_name) + ". Nothing changed.";
 }
 
-void InstallerMain() {
-  files = InstallerFiles{};
-  HideCursor();
-  CurrentConsole().SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, 177);
-  ResetUpdateRun(kWorkPacketName);
+void InstallerMain(ProgramRun& run, InstallerRun& result) {
+  result = InstallerRun{};
+  InstallerFiles& files = result.entry;
+  FillProgramScreen(kScreenFill);
 
   files.own_path = OwnDosPath();
   const ImageSizes sizes = ReadImageSize(files.own_path);
@@ -66,7 +63,7 @@ void InstallerMain() {
                          ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), text);
                        },
                        [] { CloseWindow(); }});
-    RunUpdate();
+    RunUpdate(run, kWorkPacketName, result.update);
   } catch (...) {
     CloseAllFiles();
     EraseFile(kWorkPacketName);
@@ -74,6 +71,8 @@ void InstallerMain() {
   }
 }
 
-int RunInstaller() { return RunCollectionProgram(InstallerMain); }
+int RunInstaller(InstallerRun& result) {
+  return RunProgram([&result](ProgramRun& run) { InstallerMain(run, result); });
+}
 
 }  // namespace zemp

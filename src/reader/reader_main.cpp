@@ -2,13 +2,15 @@
 
 #include <filesystem>
 
-#include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
 #include "collection/reader_settings.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/process.h"
 #include "reader/topic_list.h"
+#include "shell/path_dialog.h"
+#include "shell/program_run.h"
+#include "shell/program_screen.h"
 #include "ui/drawing.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -18,8 +20,6 @@
 namespace zemp {
 namespace {
 
-ReaderRunInfo last_run;
-
 // The collection directory: "ZEMP" when it names a directory, else "ZEMPDIR" of a settings file
 // that was read, else the proposal of FindCollectionDir.
 std::string ChooseCollectionDir(bool settings_read) {
@@ -27,10 +27,8 @@ std::string ChooseCollectionDir(bool settings_read) {
   if (DirExists(env)) return AddBackslash(DosFullPath(env));
   const std::string& saved = Settings().collection_dir;
   if (settings_read && DirExists(saved)) return AddBackslash(DosFullPath(saved));
-  ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), ".. Finding ZEMP path ");
   std::string dir;
-  FindCollectionDir(dir);
-  CloseWindow();
+  SearchCollectionDir(dir);
   return AddBackslash(dir);
 }
 
@@ -47,8 +45,6 @@ std::string ReaderSettingsFallback() {
   return dos.empty() ? DosFullPath(kReaderSettingsName) : JoinPath(dos, kReaderSettingsName);
 }
 
-const ReaderRunInfo& LastReaderRun() { return last_run; }
-
 std::string ReaderSummary(const ReaderRunInfo& run) {
   const ReaderCounts& c = run.counts;
   std::string host;
@@ -59,12 +55,10 @@ std::string ReaderSummary(const ReaderRunInfo& run) {
          std::to_string(c.searches) + " searches";
 }
 
-void ReaderMain() {
+void ReaderMain(ProgramRun& /*run*/, ReaderRunInfo& last_run) {
   last_run = ReaderRunInfo{};
   Console& con = CurrentConsole();
-  HideCursor();
-  con.SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, ' ');
+  FillProgramScreen(' ');
   const bool settings_read = FileExists(Settings().file_name);
   const std::string dir = ChooseCollectionDir(settings_read);
   Settings().collection_dir = dir;
@@ -86,9 +80,9 @@ void ReaderMain() {
   ShowCursor();
 }
 
-int RunReader() {
+int RunReader(ReaderRunInfo& result) {
   SetReaderSettingsFallback(ReaderSettingsFallback());
-  return RunCollectionProgram(ReaderMain);
+  return RunProgram([&result](ProgramRun& run) { ReaderMain(run, result); });
 }
 
 }  // namespace zemp

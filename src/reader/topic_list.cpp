@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "collection/colour_scheme.h"
-#include "collection/path_dialog.h"
 #include "collection/reader_settings.h"
 #include "platform/dos_path.h"
 #include "reader/list_screen.h"
 #include "reader/message_list.h"
 #include "reader/options_menu.h"
 #include "reader/search_screen.h"
+#include "shell/path_dialog.h"
 #include "ui/keyboard.h"
 #include "util/files.h"
 #include "util/paths.h"

@@ -1,0 +1,84 @@
+#include "shell/compress_pass.h"
+
+#include "collection/colour_scheme.h"
+#include "collection/compressed_packet.h"
+#include "ui/drawing.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+#include "util/files.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+namespace zemp {
+namespace {
+
+// The pass's progress routine is registered with the compressed packets for the pass only: the
+// default bar comes back at its end, however it ends.
+class PassProgress {
+ public:
+  explicit PassProgress(const Stopwatch& watch) {
+    SetPacketProgress([&watch](std::uint32_t done, std::uint32_t total) {
+      return ElapsedTimeProgress(watch, done, total);
+    });
+  }
+  ~PassProgress() { SetPacketProgress(ArchiveBar); }
+  PassProgress(const PassProgress&) = delete;
+  PassProgress& operator=(const PassProgress&) = delete;
+};
+
+// A packet the pass does not compress.
+bool LeaveAlone(const std::string& name) {
+  return IsCompressedPacket(name) || ContainsNoCase("GREP", NameExtPart(name));
+}
+
+}  // namespace
+
+void WriteElapsedTime(const Stopwatch& watch) {
+  WriteAt(16, 50, SchemeColour(3), "Elapsed Time : " + ElapsedText(watch));
+}
+
+bool ElapsedTimeProgress(const Stopwatch& watch, std::uint32_t done, std::uint32_t total) {
+  WriteElapsedTime(watch);
+  return ArchiveBar(done, total);
+}
+
+void RunCompressPass(Stopwatch& watch, std::string_view title, int total,
+                     const NextCompressItem& next, CompressTally& tally) {
+  SetArchiveBarPosition(18, 10);
+  const PassProgress progress(watch);
+  tally.item_counter = 0;
+  StartTimer(watch);
+  OpenFramedWindow(15, 8, 6, 65, SchemeColour(1), SchemeColour(1), 3, kShadowRight,
+                   kEffectExplode, kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(4), title);
+
+  std::optional<CompressItem> item = next();
+  while (item && !TakeKeyIf(kCodeEscape)) {
+    ++tally.item_counter;
+    WriteAt(16, 10, SchemeColour(3),
+            PadRight(NumberText(tally.item_counter, 0, false) + " of " +
+                         NumberText(total, 0, false) + " " + item->name,
+                     55));
+    WriteElapsedTime(watch);
+    ShowProgress(17, 10, 61, SchemeColour(5), tally.item_counter, total);
+    if (item->is_file && LeaveAlone(item->name)) {
+      ++tally.left_alone;
+    } else if (item->is_file) {
+      WriteElapsedTime(watch);
+      const std::uint32_t before = FileSizeOf(item->name);
+      std::string name = item->name;
+      CompressPacket(name, false);
+      if (IsCompressedPacket(name)) {
+        tally.compressed.push_back(NameExtPart(name));
+        tally.bytes_before += before;
+        tally.bytes_after += FileSizeOf(name);
+      } else {
+        ++tally.failed;
+      }
+    }
+    item = next();
+  }
+}
+
+}  // namespace zemp
