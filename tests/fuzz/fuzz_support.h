@@ -10,15 +10,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "../platform/temp_dir.h"
-#include "collection/collection_module.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
 #include "platform/process.h"
+#include "shell/program_run.h"
 
 namespace zemp::testing {
 
@@ -55,10 +56,10 @@ class FuzzEnvironment {
     console_.SetKeyWhenEmpty(KeyWord{13});
     OverrideEnvironment({});
     OverrideOwnHostPath(dir_.Host("BIN/ZEMPUPD"));
-    StartProgramModules();
+    run_.emplace();
   }
   ~FuzzEnvironment() {
-    CollectionExit();
+    run_.reset();
     SetConsole(nullptr);
     SetClock(nullptr);
     ResetProcessOverrides();
@@ -72,6 +73,7 @@ class FuzzEnvironment {
   TempDir dir_;
   MemoryConsole console_;
   FakeClock clock_;
+  std::optional<ProgramRun> run_;
 };
 
 }  // namespace zemp::testing

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
-#include "collection/collection_module.h"
 #include "collection/compressed_packet.h"
 #include "installer/demo_collection.h"
 #include "installer/distribution_packet.h"
@@ -27,6 +26,7 @@
 #include "platform/memory_console.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
+#include "shell/program_run.h"
 
 namespace zemp::testing {
 
@@ -101,7 +101,6 @@ class InstallerTest : public ::testing::Test {
     ASSERT_EQ(DosChangeDir("C:\\ZEMP"), 0);
   }
   void TearDown() override {
-    if (CollectionRunning()) CollectionExit();
     SetConsole(nullptr);
     SetClock(nullptr);
     ResetProcessOverrides();
@@ -127,9 +126,9 @@ class InstallerTest : public ::testing::Test {
   // The demo collection of the samples in C:\ZEMP, with the closing note.
   void MakeDemo() {
     std::string error;
-    StartProgramModules();
+    ProgramRun program_run;
     const bool made = MakeDemoCollection(Source("samples/demo"), tmp.Host("ZEMP"), error);
-    CollectionExit();
+    program_run.End();
     ASSERT_TRUE(made) << error;
   }
 
@@ -169,7 +168,10 @@ class InstallerTest : public ::testing::Test {
     OverrideEnvironment({{"ZEMP", dos}});
   }
 
-  int Run() { return RunInstaller(); }
+  // A whole run of the program; what it did stays readable afterwards.
+  int Run() { return RunInstaller(last_run); }
+  const UpdateState& UpdateRun() const { return last_run.update; }
+  std::string UpdateSummary() const { return zemp::UpdateSummary(last_run.update); }
 
   std::string Collection(const std::string& name) const { return tmp.ReadFile("ZEMP/" + name); }
 
@@ -179,9 +181,9 @@ class InstallerTest : public ::testing::Test {
     if (!LooksCompressed(bytes)) return bytes;
     tmp.WriteFile("CHECK/" + name, bytes);
     std::string dos = "C:\\CHECK\\" + name;
-    StartProgramModules();
+    ProgramRun program_run;
     ExpandPacket(dos);
-    CollectionExit();
+    program_run.End();
     const std::string plain = tmp.ReadFile("CHECK/" + name);
     std::filesystem::remove_all(tmp.Host("CHECK"));
     return plain;
@@ -196,6 +198,7 @@ class InstallerTest : public ::testing::Test {
     return files;
   }
 
+  InstallerRun last_run;
   TempDir tmp;
   MemoryConsole console;
   FakeClock clock;

@@ -13,7 +13,6 @@
 
 #include "../golden/golden.h"
 #include "../platform/temp_dir.h"
-#include "collection/collection_module.h"
 #include "collection/compressed_packet.h"
 #include "installer/demo_collection.h"
 #include "installer/distribution_packet.h"
@@ -23,6 +22,7 @@
 #include "platform/process.h"
 #include "reader/reader_main.h"
 #include "reader/topic_packet.h"
+#include "shell/program_run.h"
 
 namespace zemp::testing {
 
@@ -46,7 +46,6 @@ class ReaderTest : public ::testing::Test {
     ASSERT_EQ(DosChangeDir("C:\\WORK"), 0);
   }
   void TearDown() override {
-    if (CollectionRunning()) CollectionExit();
     SetMemoryExpandLimit(kMemoryExpandLimit);
     SetConsole(nullptr);
     SetClock(nullptr);
@@ -58,9 +57,9 @@ class ReaderTest : public ::testing::Test {
   // The demo collection of the samples in C:\ZEMP (DOS.ZMP compressed), without its closing note.
   void MakeDemo() {
     std::string error;
-    StartProgramModules();
+    ProgramRun program_run;
     const bool made = MakeDemoCollection(Source("samples/demo"), tmp.Host("ZEMP"), error);
-    CollectionExit();
+    program_run.End();
     ASSERT_TRUE(made) << error;
     std::filesystem::remove(tmp.Host("ZEMP/NEWFOR.290"));
   }
@@ -77,9 +76,9 @@ class ReaderTest : public ::testing::Test {
     tmp.WriteFile("ZEMP/" + name, BuildDistributionPacket({topic}, title));
     if (compress) {
       std::string dos = "C:\\ZEMP\\" + name;
-      StartProgramModules();
+      ProgramRun program_run;
       CompressPacket(dos, false);
-      CollectionExit();
+      program_run.End();
     }
   }
 
@@ -116,7 +115,7 @@ class ReaderTest : public ::testing::Test {
   int Run() {
     const auto before = CollectionFiles();
     console.SetKeyWhenEmpty(kEsc);
-    const int code = RunReader();
+    const int code = RunReader(last_run);
     console.SetKeyWhenEmpty(std::nullopt);
     EXPECT_EQ(CollectionFiles(), before) << "the collection changed";
     EXPECT_TRUE(std::filesystem::is_empty(tmp.Host("TMP"))) << "temporary files left behind";
@@ -128,6 +127,10 @@ class ReaderTest : public ::testing::Test {
     return "From: " + from + "\nTo: " + to + "\nSubject: " + subject + "\nDate: " + date + "\n\n" + body;
   }
 
+  // What the last run did.
+  const ReaderRunInfo& LastReaderRun() const { return last_run; }
+
+  ReaderRunInfo last_run;
   TempDir tmp;
   MemoryConsole console;
   FakeClock clock;
