@@ -18,8 +18,7 @@ constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kMaxTextExt = 8;
 constexpr std::size_t kMaxPrinter = 4;
 
-ReaderSettings g_settings;
-std::string g_fallback;
+std::string g_fallback;  // set by the reader before its run
 
 bool IsYes(const std::string& v) { return v == "YES" || v == "TRUE"; }
 bool IsNo(const std::string& v) { return v == "NO" || v == "FALSE"; }
@@ -69,22 +68,20 @@ bool ReadWholeFile(const std::string& name, std::string& content) {
 
 void SetReaderSettingsFallback(std::string dos_path) { g_fallback = std::move(dos_path); }
 
-ReaderSettings& Settings() { return g_settings; }
-
-void ResetReaderSettings() {
-  g_settings = ReaderSettings{};
-  g_settings.collection_dir = DosCurrentDir();
-  g_settings.extract_dir = DosCurrentDir();
+ReaderSettings DefaultReaderSettings() {
+  ReaderSettings settings;
+  settings.collection_dir = DosCurrentDir();
+  settings.extract_dir = DosCurrentDir();
+  return settings;
 }
 
 bool IsReaderProgram() { return ContainsNoCase("READ", OwnDosPath()); }
 
-void ApplySettingLine(std::string_view line) {
+void ApplySettingLine(ReaderSettings& r, std::string_view line) {
   SettingLine s = ParseSettingLine(line);
   if (s.key.empty()) return;
   const std::string& key = s.key;
   const std::string value = UpperCaseStr(s.value);
-  ReaderSettings& r = g_settings;
   if (key == "COLOR") {
     if (const ColourTable* table = ColourTableNamed(value)) SetColourScheme(*table);
   } else if (key == "43/50") {
@@ -111,8 +108,7 @@ void ApplySettingLine(std::string_view line) {
   }
 }
 
-void ReadReaderSettings() {
-  ReaderSettings& r = g_settings;
+void ReadReaderSettings(ReaderSettings& r) {
   r.collection_dir = DosCurrentDir();
   r.extract_dir = DosCurrentDir();
   std::string name = DosFullPath(kReaderSettingsName);
@@ -134,11 +130,10 @@ void ReadReaderSettings() {
 
   std::string content;
   if (!ReadWholeFile(name, content)) return;
-  for (const std::string& line : TextLines(content)) ApplySettingLine(line);
+  for (const std::string& line : TextLines(content)) ApplySettingLine(r, line);
 }
 
-int WriteReaderSettings() {
-  const ReaderSettings& r = g_settings;
+int WriteReaderSettings(const ReaderSettings& r) {
   const std::string name =
       r.file_name.empty() ? DosFullPath(kReaderSettingsName) : r.file_name;
   std::string text;

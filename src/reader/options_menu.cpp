@@ -35,8 +35,7 @@ std::string NextOf(const List& list, std::string_view current) {
   return std::string(list[0]);
 }
 
-std::string ItemText(int item, bool tall) {
-  const ReaderSettings& s = Settings();
+std::string ItemText(const ReaderSettings& s, int item, bool tall) {
   switch (item) {
     case 0: return "Colour scheme      " + DefaultIfBlank(SchemeName(), "MONOCHROME");
     case 1: return "Sort messages by   " + SortKeyName(s.sort_key);
@@ -60,8 +59,7 @@ bool EditValue(std::string& value, std::string_view title, std::string_view labe
   return true;
 }
 
-void ChangeItem(int item, bool& tall) {
-  ReaderSettings& s = Settings();
+void ChangeItem(ReaderSettings& s, int item, bool& tall) {
   switch (item) {
     case 0:
       SetColourScheme(*ColourTableNamed(NextOf(kSchemes, SchemeName())));
@@ -100,7 +98,7 @@ void ChangeItem(int item, bool& tall) {
 
 }  // namespace
 
-void RunOptionsMenu() {
+void RunOptionsMenu(ReaderSettings& settings) {
   Console& con = CurrentConsole();
   bool tall = con.TallMode();
   const int height = kItems + 4;
@@ -116,7 +114,7 @@ void RunOptionsMenu() {
     WriteTitle(kTitleBottom, kTitleCentre, SchemeColour(4), " Enter Changes  Esc Closes ");
     for (int i = 0; i < kItems; ++i) {
       WriteAt(top + 2 + i, left + 2, i == item ? SchemeColour(5) : SchemeColour(3),
-              PadRight(" " + ItemText(i, tall), kWidth - 4).substr(0, kWidth - 4));
+              PadRight(" " + ItemText(settings, i, tall), kWidth - 4).substr(0, kWidth - 4));
     }
     const std::uint8_t key = ReadKeyCode();
     CloseWindow();
@@ -125,7 +123,7 @@ void RunOptionsMenu() {
     if (key == kCodeDown) item = (item + 1) % kItems;
     if (key == kCodeHome) item = 0;
     if (key == kCodeEnd) item = kItems - 1;
-    if (key == kCodeEnter || key == ' ') ChangeItem(item, tall);
+    if (key == kCodeEnter || key == ' ') ChangeItem(settings, item, tall);
   }
   if (tall != con.TallMode()) {
     con.SetTallMode(tall);

@@ -22,10 +22,10 @@ namespace {
 
 // The collection directory: "ZEMP" when it names a directory, else "ZEMPDIR" of a settings file
 // that was read, else the proposal of FindCollectionDir.
-std::string ChooseCollectionDir(bool settings_read) {
+std::string ChooseCollectionDir(const ReaderSettings& settings, bool settings_read) {
   const std::string env = GetEnvVar("ZEMP");
   if (DirExists(env)) return AddBackslash(DosFullPath(env));
-  const std::string& saved = Settings().collection_dir;
+  const std::string& saved = settings.collection_dir;
   if (settings_read && DirExists(saved)) return AddBackslash(DosFullPath(saved));
   std::string dir;
   SearchCollectionDir(dir);
@@ -55,24 +55,25 @@ std::string ReaderSummary(const ReaderRunInfo& run) {
          std::to_string(c.searches) + " searches";
 }
 
-void ReaderMain(ProgramRun& /*run*/, ReaderRunInfo& last_run) {
-  last_run = ReaderRunInfo{};
+void ReaderMain(ProgramRun& run, ReaderRunInfo& result) {
+  result = ReaderRunInfo{};
   Console& con = CurrentConsole();
   FillProgramScreen(' ');
-  const bool settings_read = FileExists(Settings().file_name);
-  const std::string dir = ChooseCollectionDir(settings_read);
-  Settings().collection_dir = dir;
-  last_run.collection_dir = dir;
+  ReaderSettings& settings = run.Settings();
+  const bool settings_read = FileExists(settings.file_name);
+  const std::string dir = ChooseCollectionDir(settings, settings_read);
+  settings.collection_dir = dir;
+  result.collection_dir = dir;
   {
-    ReaderSession session(dir);
+    ReaderSession session(dir, settings);
     try {
       RunTopicList(session);
     } catch (...) {
-      last_run.counts = session.Counts();
+      result.counts = session.Counts();
       throw;
     }
-    last_run.counts = session.Counts();
-    last_run.collection_dir = session.Dir();
+    result.counts = session.Counts();
+    result.collection_dir = session.Dir();
   }
   CloseAllWindows();
   con.SetTextAttr(7);

@@ -119,7 +119,7 @@ void RunTopicList(ReaderSession& session) {
         RunSearch(session, topics, key == 'C');
         reload = true;
         break;
-      case 'O': RunOptionsMenu(); break;
+      case 'O': RunOptionsMenu(session.Settings()); break;
       case 'D': {
         std::string dir = AddBackslash(session.Dir());
         if (!AskCollectionDir(dir, " ZEMP Directory ", SchemeColour(1), SchemeColour(7),
@@ -127,7 +127,7 @@ void RunTopicList(ReaderSession& session) {
           break;
         }
         session.SetDir(AddBackslash(DosFullPath(dir)));
-        Settings().collection_dir = session.Dir();
+        session.Settings().collection_dir = session.Dir();
         list = ListView{};
         reload = true;
         break;

@@ -46,8 +46,7 @@ int HostPrinterCount() {
 
 // Selects the port the printer setting names when the host has it, and writes the port in use
 // back into the setting.
-void PreparePrinter() {
-  std::string& printer = Settings().printer;
+void PreparePrinter(std::string& printer) {
   const int printers = HostPrinterCount();
   if (printer.size() == 4 && UpperCaseStr(printer.substr(0, 3)) == "LPT") {
     const int n = printer[3] - '0';
@@ -73,11 +72,11 @@ ProgramRun::ProgramRun() {
     CreateMessageIndex();
     SetActionText(kCollectionActionText);
     tall_at_start_ = CurrentConsole().TallMode();
-    ResetReaderSettings();
-    if (IsReaderProgram()) ReadReaderSettings();
+    settings_ = DefaultReaderSettings();
+    if (IsReaderProgram()) ReadReaderSettings(settings_);
     InitCompressedPackets();
     start_dir_ = DosCurrentDir();
-    PreparePrinter();
+    PreparePrinter(settings_.printer);
     if (IsMonochromeDisplay()) SetColourScheme(kMonochromeColours);
     StartTimer(watch_);
     AllocateTextBuffer();
@@ -103,8 +102,8 @@ void ProgramRun::End() {
   step([] { CloseAllFiles(); });
   // A run that ended early keeps the messages it appended whole.
   step([] { CommitAllPackets(); });
-  step([] {
-    if (IsReaderProgram()) WriteReaderSettings();
+  step([this] {
+    if (IsReaderProgram()) WriteReaderSettings(settings_);
   });
   step([] {
     FreeMessageIndex();

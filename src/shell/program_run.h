@@ -3,14 +3,16 @@
 // in the order of their dependencies when the run is made, the exit processing when it ends.
 //
 // The run owns what lives for one run: the directory current at its start, the elapsed-time
-// clock of the work on screen, and the collection lock from Enter in the path dialog to the end
-// of the exit processing. A test makes a fresh ProgramRun for a fresh start; nothing is reset by
+// clock of the work on screen, the reader's settings (read at the start and written at the end
+// when the program is the reader), and the collection lock from Enter in the path dialog to the
+// end of the exit processing. A test makes a fresh ProgramRun for a fresh start; nothing is reset by
 // hand.
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "collection/collection_lock.h"
+#include "collection/reader_settings.h"
 #include "util/dates.h"
 
 namespace zemp {
@@ -55,11 +57,16 @@ class ProgramRun {
   // The run's elapsed-time clock, started at start-up; each phase of work on screen restarts it.
   Stopwatch& Watch() { return watch_; }
 
+  // The reader's settings of the run: the defaults, read from the settings file at start-up when
+  // the program is the reader (collection/reader_settings.h), the printer port in use.
+  ReaderSettings& Settings() { return settings_; }
+
  private:
   bool running_ = false;
   bool tall_at_start_ = false;
   std::string start_dir_;
   Stopwatch watch_;
+  ReaderSettings settings_;
   CollectionLock lock_;
 };
 

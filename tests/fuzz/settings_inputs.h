@@ -67,8 +67,7 @@ struct SettingsSnapshot {
   bool operator==(const SettingsSnapshot&) const = default;
 };
 
-inline SettingsSnapshot TakeSettings() {
-  const ReaderSettings& s = Settings();
+inline SettingsSnapshot TakeSettings(const ReaderSettings& s) {
   return {SchemeName(),
           std::string(1, s.sort_key),
           s.text_ext,
@@ -82,25 +81,24 @@ inline SettingsSnapshot TakeSettings() {
 inline std::string RunSettingsFileInput(std::string_view bytes) {
   SetHostFileBytes("READER.INI", bytes);
   CurrentConsole().SetTallMode(false);
-  ResetReaderSettings();
+  ReaderSettings s = DefaultReaderSettings();
   InitColourScheme();
-  ReadReaderSettings();
-  const ReaderSettings& s = Settings();
+  ReadReaderSettings(s);
   if (std::string_view("cfnst").find(s.sort_key) == std::string_view::npos) return "sort key";
   if (s.text_ext.empty() || s.text_ext.size() > 8) return "text extension length";
   if (s.printer.empty() || s.printer.size() > 4) return "printer length";
   if (!DriveOrDirExists(s.collection_dir) || !DriveOrDirExists(s.extract_dir)) {
     return "a directory that does not exist";
   }
-  const SettingsSnapshot first = TakeSettings();
-  if (const int code = WriteReaderSettings(); code != 0) {
+  const SettingsSnapshot first = TakeSettings(s);
+  if (const int code = WriteReaderSettings(s); code != 0) {
     return "writing gave " + std::to_string(code);
   }
   CurrentConsole().SetTallMode(false);
-  ResetReaderSettings();
+  ReaderSettings again = DefaultReaderSettings();
   InitColourScheme();
-  ReadReaderSettings();
-  if (!(TakeSettings() == first)) return "the file written does not read back the same";
+  ReadReaderSettings(again);
+  if (!(TakeSettings(again) == first)) return "the file written does not read back the same";
   return "";
 }
 

@@ -171,7 +171,7 @@ TEST_F(ProgramRunTest, ReaderReadsSettingsAtStartAndWritesThemAtExit) {
   OverrideOwnHostPath(tmp.Host("READER/ZEMPUPD"));
   StartModules();
   EXPECT_EQ(SchemeName(), "RED");
-  Settings().sort_key = 't';
+  program->Settings().sort_key = 't';
   EndRun();
   EXPECT_NE(Read("READER.INI").find("SORT=t\r\n"), std::string::npos);
 }
@@ -191,14 +191,14 @@ TEST_F(ProgramRunTest, PrinterSettingSelectsAPortTheHostHas) {
   OverrideEnvironment({{"LPT1", tmp.Host("P1")}, {"LPT2", tmp.Host("P2")}});
   StartModules();
   EXPECT_EQ(PrinterName(), "LPT2");
-  EXPECT_EQ(Settings().printer, "LPT2");
+  EXPECT_EQ(program->Settings().printer, "LPT2");
   EndRun();
 
   // With one port only, the setting falls back to the port in use.
   OverrideEnvironment({{"LPT1", tmp.Host("P1")}});
   StartModules();
   EXPECT_EQ(PrinterName(), "LPT1");
-  EXPECT_EQ(Settings().printer, "LPT1");
+  EXPECT_EQ(program->Settings().printer, "LPT1");
 }
 
 TEST_F(ProgramRunTest, MonochromeDisplayGetsTheMonochromeTable) {
