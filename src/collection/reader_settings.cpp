@@ -19,6 +19,7 @@ constexpr std::size_t kMaxTextExt = 8;
 constexpr std::size_t kMaxPrinter = 4;
 
 std::string g_fallback;  // set by the reader before its run
+ReaderSettings* g_in_use = nullptr;  // the run's, put in use by the program shell
 
 bool IsYes(const std::string& v) { return v == "YES" || v == "TRUE"; }
 bool IsNo(const std::string& v) { return v == "NO" || v == "FALSE"; }
@@ -67,6 +68,17 @@ bool ReadWholeFile(const std::string& name, std::string& content) {
 }  // namespace
 
 void SetReaderSettingsFallback(std::string dos_path) { g_fallback = std::move(dos_path); }
+
+ReaderSettings& Settings() {
+  static ReaderSettings outside_a_run;
+  return g_in_use != nullptr ? *g_in_use : outside_a_run;
+}
+
+ReaderSettings* UseReaderSettings(ReaderSettings* settings) {
+  ReaderSettings* const before = g_in_use;
+  g_in_use = settings;
+  return before;
+}
 
 ReaderSettings DefaultReaderSettings() {
   ReaderSettings settings;

@@ -25,9 +25,15 @@ struct ReaderSettings {
   std::string file_name;
 };
 
-// The defaults, the directories being the current one. The program shell's run owns the settings
-// of a run (ProgramRun::Settings, shell/program_run.h).
+// The defaults, the directories being the current one.
 ReaderSettings DefaultReaderSettings();
+
+// The settings of the run in progress: the program shell's run owns them and puts them in use for
+// its life (ProgramRun, shell/program_run.h). Outside a run, a set of defaults.
+ReaderSettings& Settings();
+
+// Puts settings in use (nullptr: the defaults outside a run); answers those in use before.
+ReaderSettings* UseReaderSettings(ReaderSettings* settings);
 
 // True when the running program is the reader: "READ" occurs in its own path.
 bool IsReaderProgram();

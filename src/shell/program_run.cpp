@@ -57,17 +57,17 @@ void PreparePrinter(std::string& printer) {
 
 }  // namespace
 
-ProgramRun::ProgramRun() {
-  StartUserInterface();
-  InitPrinter();
-  InitColourScheme();
-  StartErrorHandler();
-  StartOpenFiles();
-  InitArchiver();
-  ResetPacketReading();
-  // The collection module's start-up, last of all; from here on the exit processing is due.
-  running_ = true;
+ProgramRun::ProgramRun() : settings_before_(UseReaderSettings(&settings_)) {
   try {
+    StartUserInterface();
+    InitPrinter();
+    InitColourScheme();
+    StartErrorHandler();
+    StartOpenFiles();
+    InitArchiver();
+    ResetPacketReading();
+    // The collection module's start-up, last of all; from here on the exit processing is due.
+    running_ = true;
     SetMessageBoxHandler(ShowCollectionMessage);
     CreateMessageIndex();
     SetActionText(kCollectionActionText);
@@ -82,11 +82,15 @@ ProgramRun::ProgramRun() {
     AllocateTextBuffer();
   } catch (...) {
     End();
+    UseReaderSettings(settings_before_);
     throw;
   }
 }
 
-ProgramRun::~ProgramRun() { End(); }
+ProgramRun::~ProgramRun() {
+  End();
+  UseReaderSettings(settings_before_);
+}
 
 void ProgramRun::End() {
   if (!running_) return;

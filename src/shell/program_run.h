@@ -57,8 +57,9 @@ class ProgramRun {
   // The run's elapsed-time clock, started at start-up; each phase of work on screen restarts it.
   Stopwatch& Watch() { return watch_; }
 
-  // The reader's settings of the run: the defaults, read from the settings file at start-up when
-  // the program is the reader (collection/reader_settings.h), the printer port in use.
+  // The reader's settings of the run, in use (Settings(), collection/reader_settings.h) while the
+  // run lives: the defaults, read from the settings file at start-up when the program is the
+  // reader, the printer port in use.
   ReaderSettings& Settings() { return settings_; }
 
  private:
@@ -67,6 +68,7 @@ class ProgramRun {
   std::string start_dir_;
   Stopwatch watch_;
   ReaderSettings settings_;
+  ReaderSettings* settings_before_ = nullptr;  // put back when the run is gone
   CollectionLock lock_;
 };
 
