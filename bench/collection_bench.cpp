@@ -126,7 +126,6 @@ class DiscoveryDrive {
     SetClock(&clock_);
   }
   ~DiscoveryDrive() {
-    ResetProcessOverrides();
     SetConsole(nullptr);
     SetClock(nullptr);
     SetDriveRoot("");
@@ -136,6 +135,7 @@ class DiscoveryDrive {
 
  private:
   std::string root_;
+  ProcessOverrides process_overrides_;
   MemoryConsole console_;
   FakeClock clock_;
 };

@@ -8,15 +8,15 @@
 
 #include "collection/compressed_packet.h"
 #include "command_errors.h"
-#include "installer/demo_collection.h"
-#include "installer/distribution_packet.h"
-#include "installer/payload.h"
 #include "packet/message_box.h"
 #include "packet/reading.h"
 #include "packet/store.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
+#include "publisher/demo_collection.h"
+#include "publisher/distribution_packet.h"
+#include "publisher/installer_payload.h"
 #include "util/strings.h"
 
 namespace zemp {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "command_errors.h"
-#include "installer/topic_name.h"
+#include "packet/topic_name.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "reader/collection_search.h"

@@ -4,9 +4,10 @@
 // header, or an ELF header, whose image ends with the last of its header tables, segments and
 // sections). Everything from there to the end of the file is the payload.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/executable_image.h"
 
 namespace zemp {
 
@@ -22,16 +23,6 @@ struct ImageSizes {
   bool has_payload = false;      // the two differ
 };
 
-// The load image of a DOS executable header: (pages - 1) * 512 + bytes in the last page, or
-// pages * 512 when the last page is full (its count is 0). 0 when the signature is not "MZ".
-std::uint64_t MzImageSize(std::string_view header);
-// Reads n bytes at offset into out; false when the file has fewer.
-using ReadAtFunction = std::function<bool(std::uint64_t offset, std::size_t n, char* out)>;
-// The end of an ELF file's image: the furthest end of the section header table, the program header
-// table, every segment and every section that occupies file space. 0 when the file is not ELF or
-// its tables cannot be read.
-std::uint64_t ElfImageSize(const ReadAtFunction& read_at);
-
 // Reads the header of the DOS file path and gives its sizes. An unreadable file gives all 0; a
 // file of neither format has image size 0 (the whole file counts as payload).
 ImageSizes ReadImageSize(std::string_view path);
@@ -45,11 +36,5 @@ bool CopyPayload(std::string_view own_path, std::string_view work_name, std::uin
 std::uint64_t RequiredFreeSpace(std::uint64_t file_size, std::uint64_t image_size);
 // "We Need AT LEAST <required> bytes of FREE disk space".
 std::string FreeSpaceMessage(std::uint64_t required);
-
-// Appends the packet file to a copy of the installer: out = installer image + packet. The
-// installer's own payload, if any, is left out, so an installer can be re-packed. Gives an empty
-// text on success, else what went wrong. Host paths (a publishing step, not a program screen).
-std::string AppendPayload(const std::string& installer, const std::string& packet,
-                          const std::string& out);
 
 }  // namespace zemp

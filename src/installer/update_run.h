@@ -9,14 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "collection/closing_note.h"
 #include "shell/compress_pass.h"
 
 namespace zemp {
 
 class ProgramRun;
 
-// The closing note shown at the end when it exists in the current directory.
-inline constexpr std::string_view kClosingNote = "NEWFOR.290";
 // Title part of the progress line for a topic packet that did not exist before this run.
 inline constexpr std::string_view kNewTopicTitle = " NEW ";
 // Title part for an existing topic packet whose first record is not a packet header record (it

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -16,8 +17,14 @@ extern char** environ;
 namespace zemp {
 namespace {
 
+// The test overrides, owned by the live ProcessOverrides objects (guards counts them).
 std::optional<std::string> own_path_override;
 std::optional<std::map<std::string, std::string>> environment_override;
+int guards = 0;
+
+void RequireGuard() {
+  if (guards == 0) throw std::logic_error("process override without a live ProcessOverrides");
+}
 
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -82,15 +89,24 @@ std::string HomeDosDir() {
   return dos.empty() ? HostToDosPath(home) : dos;
 }
 
-void OverrideOwnHostPath(std::string host_path) { own_path_override = std::move(host_path); }
+void OverrideOwnHostPath(std::string host_path) {
+  RequireGuard();
+  own_path_override = std::move(host_path);
+}
 
 void OverrideEnvironment(std::map<std::string, std::string> variables) {
+  RequireGuard();
   environment_override = std::move(variables);
 }
 
-void ResetProcessOverrides() {
-  own_path_override.reset();
-  environment_override.reset();
+ProcessOverrides::ProcessOverrides() : own_path_(own_path_override), environment_(environment_override) {
+  ++guards;
+}
+
+ProcessOverrides::~ProcessOverrides() {
+  own_path_override = std::move(own_path_);
+  environment_override = std::move(environment_);
+  --guards;
 }
 
 }  // namespace zemp

@@ -1,7 +1,8 @@
 #pragma once
 // The running program as the DOS programs see it: its own path (command-line parameter 0, fully
-// qualified) and its environment. Tests override both; ResetProcessOverrides restores the host's.
+// qualified) and its environment. Tests override both while they hold a ProcessOverrides.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,10 +21,25 @@ std::string GetEnv(std::string_view name);
 // is not set, names no directory or lies outside the drive root.
 std::string HomeDosDir();
 
-// Test hooks: the own executable's host path, and an environment that replaces the host's.
+// Test hooks: the own executable's host path, and an environment that replaces the host's. They
+// hold until the innermost live ProcessOverrides ends; without one they throw std::logic_error, so
+// no override outlives the test that made it.
 void OverrideOwnHostPath(std::string host_path);
 void OverrideEnvironment(std::map<std::string, std::string> variables);
-// Back to /proc/self/exe and the host environment.
-void ResetProcessOverrides();
+
+// The owner of the overrides: while one lives, the hooks above may be used; its end puts back the
+// overrides that were in force when it was made (none for the outermost: /proc/self/exe and the
+// host environment). Held by a test fixture, or in a block of a test.
+class ProcessOverrides {
+ public:
+  ProcessOverrides();
+  ~ProcessOverrides();
+  ProcessOverrides(const ProcessOverrides&) = delete;
+  ProcessOverrides& operator=(const ProcessOverrides&) = delete;
+
+ private:
+  std::optional<std::string> own_path_;
+  std::optional<std::map<std::string, std::string>> environment_;
+};
 
 }  // namespace zemp

@@ -77,7 +77,6 @@ class CollectionFixture : public ::testing::Test {
     program.reset();
     SetConsole(nullptr);
     SetClock(nullptr);
-    ResetProcessOverrides();
   }
 
   // Starts every module as a program does (the current directory is the temporary one), in a
@@ -109,6 +108,7 @@ class CollectionFixture : public ::testing::Test {
   }
 
   TempDir tmp;
+  ProcessOverrides process_overrides;
   MemoryConsole console;
   FakeClock clock;
   std::optional<ProgramRun> program;  // the run StartModules made

@@ -108,9 +108,9 @@ TEST_F(CompressedPacketTest, LhasaTestsAndExtractsOurPacketByteForByte) {
   Write("DOS.ZMP", plain);
   Compress("DOS.ZMP");
   tmp.MakeDir("OUT");
-  const auto test = testing::RunCommand("cd '" + tmp.path() + "' && lhasa t DOS.ZMP");
+  const auto test = testing::RunCommand("cd '" + tmp.path() + "' && lhasa t DOS.ZMP 2>&1");
   EXPECT_EQ(test.status, 0) << test.output;
-  const auto extract = testing::RunCommand("cd '" + tmp.Host("OUT") + "' && lhasa xq ../DOS.ZMP");
+  const auto extract = testing::RunCommand("cd '" + tmp.Host("OUT") + "' && lhasa xq ../DOS.ZMP 2>&1");
   EXPECT_EQ(extract.status, 0) << extract.output;
   EXPECT_TRUE(testing::OnlyFileIn(tmp.Host("OUT")) == plain);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/command.h"
+#include "../support/host_files.h"
 #include "collection/archive_check.h"
 #include "collection_fixture.h"
 #include "lzh/archive.h"
@@ -39,21 +41,6 @@ class MessageRecorder {
   std::vector<std::string> messages;
 };
 
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-// Runs a shell command and collects its output (standard error included).
-inline CommandResult RunCommand(const std::string& command) {
-  CommandResult r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-  r.status = pclose(p);
-  return r;
-}
-
 // True when the host file begins like a compressed packet.
 inline bool IsCompressedFile(const std::string& host_path) {
   char b[5] = {};
@@ -82,16 +69,12 @@ inline std::string OnlyFileIn(const std::string& host_dir) {
   int count = 0;
   for (const auto& e : std::filesystem::directory_iterator(host_dir)) {
     ++count;
-    std::FILE* f = std::fopen(e.path().c_str(), "rb");
-    if (f == nullptr) continue;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
-    std::fclose(f);
+    content += ReadHostFile(e.path());
   }
   return count == 1 ? content : "<" + std::to_string(count) + " files>";
 }
 
-inline bool HaveLhasa() { return RunCommand("command -v lhasa").status == 0; }
+inline bool HaveLhasa() { return HaveCommand("lhasa"); }
 
 // The state of a packet file compared with its plain bytes: the same plain bytes, a compressed
 // packet that gives them back, or neither.
@@ -112,12 +95,9 @@ inline const char* StateName(PacketState s) {
 inline PacketState StateOf(const std::string& host_path, const std::string& plain_bytes,
                            const std::string& dos_name, const std::string& plain_dos_name,
                            const std::string& member) {
-  std::FILE* f = std::fopen(host_path.c_str(), "rb");
-  if (f == nullptr) return PacketState::kMissing;
-  std::string bytes;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-  std::fclose(f);
+  std::error_code ec;
+  if (!std::filesystem::exists(host_path, ec)) return PacketState::kMissing;
+  const std::string bytes = ReadHostFile(host_path);
   if (bytes == plain_bytes) return PacketState::kPlain;
   PacketRecord header{};
   if (plain_bytes.size() < header.size()) return PacketState::kDamaged;

@@ -14,6 +14,7 @@
 #include "../golden/golden.h"
 #include "collection/collection_lock.h"
 #include "collection/compressed_packet.h"
+#include "platform/console_keys.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
 #include "ui/keyboard.h"
@@ -24,8 +25,6 @@ namespace {
 using testing::MakePacket;
 using testing::PacketState;
 
-constexpr KeyWord kEnter = 0x1C0D;
-constexpr KeyWord kEscape = 0x011B;
 
 // The fake clock, with a look at the screen whenever the program reads the time.
 class WatchingClock final : public Clock {
@@ -89,7 +88,7 @@ TEST_F(CompressorTest, CompressesThePlainPacketOnlyAndCountsEveryFile) {
     }
   };
   console.PushPause();  // keys typed once the program runs
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   EXPECT_EQ(RunCompressor(), 0);
   clock_.on_ticks = nullptr;
 
@@ -112,7 +111,7 @@ TEST_F(CompressorTest, CaseTwinsAreEachCompressedIntoThemselves) {
   const std::string twin = MakePacket("LOWER CASE TWIN", 70, 9);
   Write("ZEMP/crt.zmp", twin);
   console.PushPause();  // keys typed once the program runs
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(CrtState(), PacketState::kCompressed);
   EXPECT_EQ(testing::StateIn(tmp, "ZEMP/crt.zmp", twin), PacketState::kCompressed);
@@ -125,7 +124,7 @@ TEST_F(CompressorTest, ScreensAtTheIntroAndWhileCompressingMatchTheGoldenFiles) 
   std::string intro, working;
   console.PushAction([&] { intro = console.Dump(); });
   console.PushPause();  // keys typed once the program runs
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   int calls = 0;
   clock_.on_ticks = [&] {
     // The second look at the clock while CRT.ZMP is compressed: inside the progress routine.
@@ -143,11 +142,11 @@ TEST_F(CompressorTest, ScreensAtTheIntroAndWhileCompressingMatchTheGoldenFiles) 
 
 TEST_F(CompressorTest, SecondRunChangesNothing) {
   console.PushPause();  // keys typed once the program runs
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   ASSERT_EQ(RunCompressor(), 0);
   const auto after_first = Files("ZEMP");
   console.PushPause();  // keys typed once the program runs
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   ASSERT_EQ(RunCompressor(), 0);
   EXPECT_TRUE(Files("ZEMP") == after_first);
 }
@@ -161,9 +160,9 @@ TEST_F(CompressorTest, CollectionInUseIsRefusedAndNothingChanges) {
   ASSERT_EQ(other.Take("C:\\ZEMP"), CollectionLock::Outcome::kTaken);
   std::string box;
   console.PushPause();
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   console.PushAction([&] { box = console.GlyphPlane(); });
-  console.PushKey(kEscape);
+  console.PushKey(kKeyEscape);
   EXPECT_EQ(RunCompressor(), kExitCollectionInUse);
   EXPECT_NE(box.find(kCollectionInUseMessage), std::string::npos) << box;
   EXPECT_EQ(Compressor().item_counter, 0);
@@ -178,7 +177,7 @@ TEST_F(CompressorTest, LeftoversOfKilledRunsAreRemovedFirst) {
     Write(std::string("ZEMP/") + name, "left by a killed run");
   }
   console.PushPause();
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   ASSERT_EQ(RunCompressor(), 0);
   EXPECT_EQ(Names("ZEMP"), (std::vector<std::string>{"CRT.ZMP", "DOS.ZMP", "GREPZEMP.ZMP"}));
   EXPECT_TRUE(Read("ZEMP/DOS.ZMP") == dos_packed);
@@ -189,7 +188,7 @@ TEST_F(CompressorTest, LeftoversOfKilledRunsAreRemovedFirst) {
 TEST_F(CompressorTest, EscapeInTheDialogChangesNothing) {
   const auto before = Files("ZEMP");
   console.PushPause();
-  console.PushKey(kEscape);
+  console.PushKey(kKeyEscape);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_TRUE(Files("ZEMP") == before);
   EXPECT_EQ(Compressor().item_counter, 0);
@@ -205,15 +204,15 @@ TEST_F(CompressorTest, PathThatIsNoDirectoryIsReportedAndAskedAgain) {
     console.PushPause();
     console.PushText(typed);
     console.PushPause();
-    console.PushKey(kEnter);
+    console.PushKey(kKeyEnter);
     console.PushAction([&] {
       message_row = console.RowText(13);
       message_screen = console.Dump();
     });
-    console.PushKey(kEnter);  // the message box's button
+    console.PushKey(kKeyEnter);  // the message box's button
     console.PushPause();
     console.PushAction([&] { dialog_row = console.RowText(15); });
-    console.PushKey(kEscape);
+    console.PushKey(kKeyEscape);
     const int bells = console.Bells();
     EXPECT_EQ(RunCompressor(), 0);
     EXPECT_EQ(console.KeysLeft(), 0u);
@@ -236,12 +235,12 @@ TEST_F(CompressorTest, CorrectedPathAfterTheMessageIsCompressed) {
   console.PushPause();
   console.PushText("C:\\ZEMP\\CRT.ZMP");
   console.PushPause();
-  console.PushKey(kEnter);
-  console.PushKey(kEnter);  // the message box's button
+  console.PushKey(kKeyEnter);
+  console.PushKey(kKeyEnter);  // the message box's button
   console.PushPause();
   console.PushText("C:\\ZEMP");
   console.PushPause();
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_EQ(Compressor().collection_dir, "C:\\ZEMP");
@@ -258,9 +257,9 @@ TEST_F(CompressorTest, VariableNamingAFileIsReportedBeforeTheSearchProposesAnoth
     screen = console.GlyphPlane();
     message_row = console.RowText(13);
   });
-  console.PushKey(kEnter);  // the message box's button
+  console.PushKey(kKeyEnter);  // the message box's button
   console.PushPause();
-  console.PushKey(kEnter);  // the proposed directory
+  console.PushKey(kKeyEnter);  // the proposed directory
   const int bells = console.Bells();
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
@@ -278,14 +277,14 @@ TEST_F(CompressorTest, EscapeBetweenFilesLeavesTheRestAsItWas) {
   Write("ZEMP/BIOS.ZMP", MakePacket("BIOS", 50, 4));
   const std::string bios = Read("ZEMP/BIOS.ZMP");
   console.PushPause();  // keys typed once the program runs
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   bool typed = false;
   // Esc is typed while BIOS.ZMP, the first file, is being compressed.
   clock_.on_ticks = [&] {
     if (!typed && ArchiveBarRow() == 18 && console.RowBytes(16).find("1 of 4") != std::string::npos &&
         console.RowBytes(18).find('\xB1') != std::string::npos) {
       typed = true;
-      console.PushKey(kEscape);
+      console.PushKey(kKeyEscape);
     }
   };
   EXPECT_EQ(RunCompressor(), 0);
@@ -300,7 +299,7 @@ TEST_F(CompressorTest, EmptyDirectoryRunsNoLoop) {
   tmp.MakeDir("EMPTY");
   OverrideEnvironment({{"ZEMP", "C:\\EMPTY"}});
   console.PushPause();  // keys typed once the program runs
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(Compressor().packet_count, 0);
   EXPECT_EQ(Compressor().item_counter, 0);
@@ -310,7 +309,7 @@ TEST_F(CompressorTest, EmptyDirectoryRunsNoLoop) {
 TEST_F(CompressorTest, DirectoryNamedLikeAPacketIsCountedAndSkipped) {
   tmp.MakeDir("ZEMP/OLD.ZMP");
   console.PushPause();
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   EXPECT_EQ(RunCompressor(), 0);
   EXPECT_EQ(Compressor().packet_count, 4);
   EXPECT_EQ(Compressor().item_counter, 4);
@@ -328,8 +327,8 @@ TEST_F(CompressorTest, NamedPipeNamedLikeAPacketIsReportedAndNeverWaitedOn) {
     if (box.empty() && screen.find("Error Extracting ZEMP pack") != std::string::npos) box = screen;
   };
   console.PushPause();
-  console.PushKey(kEnter);
-  console.SetKeyWhenEmpty(kEnter);
+  console.PushKey(kKeyEnter);
+  console.SetKeyWhenEmpty(kKeyEnter);
   EXPECT_EQ(RunCompressor(), kFailureExitCode);
   clock_.on_wait = nullptr;
   EXPECT_NE(box.find("4 of 4 PIPE.ZMP"), std::string::npos) << box;
@@ -342,12 +341,12 @@ TEST_F(CompressorTest, NamedPipeNamedLikeAPacketIsReportedAndNeverWaitedOn) {
 TEST_F(CompressorTest, CompressedPacketPassesLhasa) {
   if (!testing::HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
   console.PushPause();  // keys typed once the program runs
-  console.PushKey(kEnter);
+  console.PushKey(kKeyEnter);
   ASSERT_EQ(RunCompressor(), 0);
   tmp.MakeDir("OUT");
-  const auto t = testing::RunCommand("cd '" + tmp.Host("ZEMP") + "' && lhasa t CRT.ZMP");
+  const auto t = testing::RunCommand("cd '" + tmp.Host("ZEMP") + "' && lhasa t CRT.ZMP 2>&1");
   EXPECT_EQ(t.status, 0) << t.output;
-  const auto x = testing::RunCommand("cd '" + tmp.Host("OUT") + "' && lhasa xq ../ZEMP/CRT.ZMP");
+  const auto x = testing::RunCommand("cd '" + tmp.Host("OUT") + "' && lhasa xq ../ZEMP/CRT.ZMP 2>&1");
   EXPECT_EQ(x.status, 0) << x.output;
   EXPECT_TRUE(testing::OnlyFileIn(tmp.Host("OUT")) == crt);
 }
@@ -379,8 +378,8 @@ TEST_F(CompressorTest, ElapsedTimeProgressShowsTimeAndBar) {
 TEST_F(CompressorTest, SummaryCountsEveryPacketAndTheBytes) {
   Write("ZEMP/TINY.ZMP", "short");  // no header record: reported, left plain
   console.PushPause();
-  console.PushKey(kEnter);
-  console.SetKeyWhenEmpty(kEnter);  // dismisses the report
+  console.PushKey(kKeyEnter);
+  console.SetKeyWhenEmpty(kKeyEnter);  // dismisses the report
   ASSERT_EQ(RunCompressor(), kSuccessExitCode);
   EXPECT_EQ(Read("ZEMP/TINY.ZMP"), "short");
   EXPECT_EQ(CompressorSummary(),
@@ -389,7 +388,7 @@ TEST_F(CompressorTest, SummaryCountsEveryPacketAndTheBytes) {
                 std::to_string(Read("ZEMP/CRT.ZMP").size()) + " bytes after\n");
 
   console.PushPause();
-  console.PushKey(kEscape);
+  console.PushKey(kKeyEscape);
   ASSERT_EQ(RunCompressor(), kSuccessExitCode);
   EXPECT_EQ(CompressorSummary(), "ZEMPPACK: nothing compressed\n");
 }

@@ -17,8 +17,8 @@
 #include "../installer/installer_fixture.h"
 #include "../ui/tmux_session.h"
 #include "collection/compressed_packet.h"
-#include "installer/demo_collection.h"
 #include "platform/dos_path.h"
+#include "publisher/demo_collection.h"
 #include "shell/program_run.h"
 
 namespace zemp {
@@ -281,12 +281,12 @@ TEST(SummaryLine, OnlyAfterARunOnTheTerminal) {
   for (const std::string program : {ZEMPPACK_PATH, ZEMPUPD_PATH}) {
     SCOPED_TRACE(program);
     for (const char* args : {" --help", " --version"}) {
-      const std::string out = tmux::RunCommand(program + args + " </dev/null 2>&1");
+      const std::string out = testing::RunCommand(program + args + " </dev/null 2>&1").output;
       EXPECT_EQ(out.find("nothing"), std::string::npos) << out;
       EXPECT_EQ(out.find("compressed,"), std::string::npos) << out;
     }
     const std::string out =
-        tmux::RunCommand("cd /tmp && " + program + " </dev/null 2>/dev/null; echo STATUS=$?");
+        testing::RunCommand("cd /tmp && " + program + " </dev/null 2>/dev/null; echo STATUS=$?").output;
     EXPECT_EQ(out, "STATUS=2\n");
   }
 }

@@ -21,21 +21,21 @@ using testing::RunCommand;
 using tmux::Quote;
 
 TEST(ZemppackCommandLine, HelpAndVersionPrintAndEndWithoutTheScreen) {
-  const auto help = RunCommand(std::string(ZEMPPACK_PATH) + " --help </dev/null");
+  const auto help = RunCommand(std::string(ZEMPPACK_PATH) + " --help </dev/null 2>&1");
   EXPECT_EQ(help.status, 0) << help.output;
   EXPECT_NE(help.output.find("Usage: ZEMPPACK"), std::string::npos) << help.output;
   EXPECT_EQ(help.output.find('\x1b'), std::string::npos);  // no terminal control at all
-  const auto version = RunCommand(std::string(ZEMPPACK_PATH) + " --version </dev/null");
+  const auto version = RunCommand(std::string(ZEMPPACK_PATH) + " --version </dev/null 2>&1");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output.rfind("ZEMPPACK ", 0), 0u) << version.output;
-  const auto other = RunCommand(std::string(ZEMPPACK_PATH) + " --fast </dev/null");
+  const auto other = RunCommand(std::string(ZEMPPACK_PATH) + " --fast </dev/null 2>&1");
   EXPECT_EQ(WEXITSTATUS(other.status), 2);
   EXPECT_NE(other.output.find("--fast"), std::string::npos) << other.output;
 }
 
 TEST(ZemppackCommandLine, WithoutATerminalItSaysSoAndEndsWithTwo) {
   const auto own = RunCommand("sh -c " + Quote(std::string(ZEMPPACK_PATH) +
-                                               " </dev/null >/dev/null; echo STATUS=$?"));
+                                               " </dev/null >/dev/null; echo STATUS=$?") + " 2>&1");
   EXPECT_NE(own.output.find("STATUS=2"), std::string::npos) << own.output;
   EXPECT_NE(own.output.find("ZEMPPACK"), std::string::npos) << own.output;
 }

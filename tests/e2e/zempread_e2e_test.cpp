@@ -20,12 +20,12 @@ using testing::RunCommand;
 using tmux::Quote;
 
 TEST(ZempreadCommandLine, HelpVersionAndNoTerminal) {
-  const auto help = RunCommand(std::string(ZEMPREAD_PATH) + " --help </dev/null");
+  const auto help = RunCommand(std::string(ZEMPREAD_PATH) + " --help </dev/null 2>&1");
   EXPECT_EQ(help.status, 0) << help.output;
   EXPECT_NE(help.output.find("ZEMPREAD"), std::string::npos) << help.output;
-  const auto other = RunCommand(std::string(ZEMPREAD_PATH) + " --fast </dev/null");
+  const auto other = RunCommand(std::string(ZEMPREAD_PATH) + " --fast </dev/null 2>&1");
   EXPECT_EQ(WEXITSTATUS(other.status), 2) << other.output;
-  const auto own = RunCommand("sh -c " + Quote(std::string(ZEMPREAD_PATH) + " </dev/null >/dev/null; echo STATUS=$?"));
+  const auto own = RunCommand("sh -c " + Quote(std::string(ZEMPREAD_PATH) + " </dev/null >/dev/null; echo STATUS=$?") + " 2>&1");
   EXPECT_NE(own.output.find("STATUS=2"), std::string::npos) << own.output;
 }
 
@@ -33,7 +33,7 @@ TEST(ZempreadTerminal, ReadsTheDemoCollectionAndLeavesItAsItWas) {
   if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   zemp::testing::TempDir tmp;
   const auto made = RunCommand(std::string(ZEMPTOOL_PATH) + " demo-collection " +
-                               Quote(std::string(ZEMP_SOURCE_DIR) + "/samples/demo") + " " + Quote(tmp.Host("demo")));
+                               Quote(std::string(ZEMP_SOURCE_DIR) + "/samples/demo") + " " + Quote(tmp.Host("demo")) + " 2>&1");
   ASSERT_EQ(made.status, 0) << made.output;
   std::map<std::string, std::string> before;
   for (const auto& e : std::filesystem::directory_iterator(tmp.Host("demo"))) {
@@ -91,7 +91,7 @@ TEST(ZempreadTerminal, KilledRunLeavesItsDirectoryForTheNextStartAndSigintEndsWi
   if (!tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   zemp::testing::TempDir tmp;
   const auto made = RunCommand(std::string(ZEMPTOOL_PATH) + " demo-collection " +
-                               Quote(std::string(ZEMP_SOURCE_DIR) + "/samples/demo") + " " + Quote(tmp.Host("demo")));
+                               Quote(std::string(ZEMP_SOURCE_DIR) + "/samples/demo") + " " + Quote(tmp.Host("demo")) + " 2>&1");
   ASSERT_EQ(made.status, 0) << made.output;
   tmp.MakeDir("tmp");
   const std::string command = "cd " + Quote(tmp.path()) + " && ZEMP=" + Quote(tmp.Host("demo")) +
@@ -100,9 +100,9 @@ TEST(ZempreadTerminal, KilledRunLeavesItsDirectoryForTheNextStartAndSigintEndsWi
   // Sends the signal to the reader, the child of the pane's shell; gives its process id.
   auto signal = [](const tmux::Session& tmux, const std::string& name) {
     const std::string shell = tmux.Format("#{pane_pid}");
-    const auto reader = RunCommand("pgrep -P " + shell.substr(0, shell.find('\n')));
+    const auto reader = RunCommand("pgrep -P " + shell.substr(0, shell.find('\n')) + " 2>&1");
     const int pid = reader.status == 0 ? std::stoi(reader.output) : 0;
-    if (pid > 0) RunCommand("kill -" + name + " " + std::to_string(pid));
+    if (pid > 0) RunCommand("kill -" + name + " " + std::to_string(pid) + " 2>&1");
     return pid;
   };
   {

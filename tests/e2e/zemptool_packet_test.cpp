@@ -13,10 +13,7 @@ namespace {
 using tmux::Quote;
 
 std::pair<int, std::string> Tool(const std::string& args) {
-  const std::string out =
-      tmux::RunCommand("{ " + std::string(ZEMPTOOL_PATH) + " " + args + "; echo \"STATUS=$?\"; } 2>&1");
-  const auto at = out.rfind("STATUS=");
-  return {at == std::string::npos ? -1 : std::stoi(out.substr(at + 7)), out.substr(0, at)};
+  return testing::RunWithStatus(std::string(ZEMPTOOL_PATH) + " " + args);
 }
 
 std::vector<std::string> Lines(const std::string& text) { return tmux::SplitLines(text); }
@@ -82,7 +79,7 @@ TEST(ZemptoolPacketTest, AppendPayloadMakesAnInstallerThatCarriesThePacket) {
   EXPECT_EQ(installer.substr(installer.size() - packet.size()), packet);
   const ImageSizes sizes = ReadImageSize(HostToDosPath(tmp.Host("ZEMPUPD")));
   EXPECT_EQ(sizes.file_size - sizes.image_size, packet.size());
-  const std::string version = tmux::RunCommand(Quote(tmp.Host("ZEMPUPD")) + " --version");
+  const std::string version = testing::RunCommand(Quote(tmp.Host("ZEMPUPD")) + " --version").output;
   EXPECT_EQ(version.rfind("ZEMPUPD ", 0), 0u) << version;
 }
 

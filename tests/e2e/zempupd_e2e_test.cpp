@@ -13,7 +13,7 @@
 #include "../installer/installer_fixture.h"
 #include "../platform/temp_dir.h"
 #include "../ui/tmux_session.h"
-#include "installer/demo_collection.h"
+#include "publisher/demo_collection.h"
 #include "shell/program_run.h"
 #include "util/temp_names.h"
 
@@ -23,11 +23,7 @@ namespace {
 using tmux::Quote;
 
 // Runs a shell command; gives its exit status and output (standard error included).
-std::pair<int, std::string> Shell(const std::string& command) {
-  const std::string out = tmux::RunCommand("{ " + command + "; echo \"STATUS=$?\"; } 2>&1");
-  const auto at = out.rfind("STATUS=");
-  return {at == std::string::npos ? -1 : std::stoi(out.substr(at + 7)), out.substr(0, at)};
-}
+std::pair<int, std::string> Shell(const std::string& command) { return testing::RunWithStatus(command); }
 
 TEST(ZempupdCommandLine, HelpAndVersionPrintAndEndWithoutTheScreen) {
   const auto [help_status, help] = Shell(std::string(ZEMPUPD_PATH) + " --help </dev/null");

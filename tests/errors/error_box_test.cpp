@@ -7,6 +7,7 @@
 #include "../golden/golden.h"
 #include "errors/error_text.h"
 #include "errors_fixture.h"
+#include "platform/console_keys.h"
 #include "platform/dos_fs.h"
 
 namespace zemp {
@@ -14,13 +15,6 @@ namespace {
 
 using testing::ErrorsTest;
 using testing::ScreenMatchesGolden;
-
-constexpr KeyWord kKeyEnter = 0x1C0D;
-constexpr KeyWord kKeyEscape = 0x011B;
-constexpr KeyWord kKeyF1 = 0x3B00;
-constexpr KeyWord kKeyLowerA = 0x1E61;
-constexpr KeyWord kKeyUpperA = 0x1E41;
-constexpr KeyWord kKeyLowerR = 0x1372;
 
 std::string Rep(const std::string& s, int n) {
   std::string out;
@@ -151,7 +145,7 @@ TEST_F(ErrorBoxTest, GeometryColoursAndLabels) {
 }
 
 TEST_F(ErrorBoxTest, RetryButtonsAndAbortEndsTheProgramInEitherCase) {
-  for (KeyWord key : {kKeyLowerA, kKeyUpperA}) {
+  for (KeyWord key : {KeyWordForChar('a'), KeyWordForChar('A')}) {
     SetErrorContext("Copy", "Try again", true);
     CurrentErrorContext().code = 101;
     con.PushAction([this] {
@@ -167,7 +161,7 @@ TEST_F(ErrorBoxTest, RetryButtonsAndAbortEndsTheProgramInEitherCase) {
 }
 
 TEST_F(ErrorBoxTest, WithRetryAnyOtherKeyReturnsAndTheCallerRepeats) {
-  for (KeyWord key : {kKeyLowerR, kKeyEnter, kKeyEscape, kKeyF1}) {
+  for (KeyWord key : {KeyWordForChar('r'), kKeyEnter, kKeyEscape, kKeyF1}) {
     ResetDosErrors();
     tmp.MakeDir("DATA");
     // The caller's loop: the file is missing at first; the user creates it before pressing the key.

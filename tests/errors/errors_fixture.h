@@ -34,7 +34,6 @@ class ErrorsTest : public UiTest {
   }
   void TearDown() override {
     StartOpenFiles();  // closes what the test left open
-    ResetProcessOverrides();
     UiTest::TearDown();
   }
 
@@ -50,6 +49,7 @@ class ErrorsTest : public UiTest {
   }
 
   TempDir tmp;
+  ProcessOverrides process_overrides;
 };
 
 }  // namespace zemp::testing

@@ -44,7 +44,7 @@ inline std::vector<std::pair<std::string, std::string>> TreeWithContents(const s
     if (it->is_directory()) {
       tree.emplace_back(rel + "/", "");
     } else {
-      tree.emplace_back(rel, HostFileBytes(it->path().string()));
+      tree.emplace_back(rel, ReadHostFile(it->path().string()));
     }
   }
   std::sort(tree.begin(), tree.end());
@@ -65,8 +65,8 @@ inline std::string RunArchiveInput(std::string_view bytes) {
   std::filesystem::create_directories("ARC");
   std::filesystem::create_directories("OUT");
   std::filesystem::create_directories("SIDE");
-  SetHostFileBytes("ARC/A.ZMP", bytes);
-  SetHostFileBytes("SIDE/KEEP.TXT", "kept");
+  WriteHostFile("ARC/A.ZMP", bytes);
+  WriteHostFile("SIDE/KEEP.TXT", "kept");
   const auto arc_before = TreeWithContents("ARC");
   const auto side_before = TreeWithContents("SIDE");
 
@@ -116,8 +116,8 @@ inline std::string RunCompressedPacketInput(std::string_view bytes,
   std::error_code ec;
   std::filesystem::remove_all("ZEMP", ec);
   std::filesystem::create_directories("ZEMP");
-  SetHostFileBytes("ZEMP/CRT.ZMP", bytes);
-  SetHostFileBytes("ZEMP/DOS.ZMP", "another packet");
+  WriteHostFile("ZEMP/CRT.ZMP", bytes);
+  WriteHostFile("ZEMP/DOS.ZMP", "another packet");
   const std::string root = DosCurrentDir();
   std::vector<std::string> reports;
   SetMessageBoxHandler([&reports](std::string_view text, bool fatal) {
@@ -137,7 +137,7 @@ inline std::string RunCompressedPacketInput(std::string_view bytes,
   DosChangeDir(root);
 
   const auto tree = TreeWithContents("ZEMP");
-  const std::string now = HostFileBytes("ZEMP/CRT.ZMP");
+  const std::string now = ReadHostFile("ZEMP/CRT.ZMP");
   if (tree.size() != 2 || tree[1].second != "another packet") {
     std::string names;
     for (const auto& [n, c] : tree) names += n + " ";

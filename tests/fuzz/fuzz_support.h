@@ -9,12 +9,13 @@
 // test program; a libFuzzer entry reproduces it when given that file.
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "../platform/temp_dir.h"
+#include "../support/environment.h"
+#include "../support/host_files.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
@@ -22,14 +23,6 @@
 #include "shell/program_run.h"
 
 namespace zemp::testing {
-
-inline long EnvNumber(const char* name, long fallback) {
-  const char* v = std::getenv(name);
-  if (v == nullptr || *v == '\0') return fallback;
-  char* end = nullptr;
-  const long n = std::strtol(v, &end, 10);
-  return (*end == '\0' && n >= 0) ? n : fallback;
-}
 
 inline long FuzzIterations(long fallback) { return EnvNumber("ZEMP_FUZZ_ITERATIONS", fallback); }
 inline std::uint32_t FuzzSeed(std::uint32_t fallback) {
@@ -40,7 +33,7 @@ inline std::uint32_t FuzzSeed(std::uint32_t fallback) {
 inline std::string KeepFailingInput(const std::string& test, long input, std::string_view bytes,
                                     const std::string& dir) {
   const std::string name = dir + "/fuzz-failure-" + test + "-" + std::to_string(input) + ".bin";
-  std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  WriteHostFile(name, bytes);
   return name;
 }
 
@@ -62,7 +55,6 @@ class FuzzEnvironment {
     run_.reset();
     SetConsole(nullptr);
     SetClock(nullptr);
-    ResetProcessOverrides();
   }
   FuzzEnvironment(const FuzzEnvironment&) = delete;
   FuzzEnvironment& operator=(const FuzzEnvironment&) = delete;
@@ -71,6 +63,7 @@ class FuzzEnvironment {
 
  private:
   TempDir dir_;
+  ProcessOverrides process_overrides_;
   MemoryConsole console_;
   FakeClock clock_;
   std::optional<ProgramRun> run_;

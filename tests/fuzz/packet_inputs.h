@@ -13,11 +13,11 @@
 // Runs in the current directory of a FuzzEnvironment. Returns "" or what broke.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "../support/host_files.h"
 #include "errors/open_files.h"
 #include "packet/append.h"
 #include "packet/duplicates.h"
@@ -31,16 +31,6 @@ namespace zemp::testing {
 
 inline constexpr std::string_view kWorkPacket = "ZEMP9408.DDD";
 inline constexpr std::size_t kMaxMessagesPerInput = 48;
-
-inline std::string HostFileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void SetHostFileBytes(const std::string& name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 class PacketInputRun {
  public:
@@ -56,8 +46,8 @@ class PacketInputRun {
     for (const char* name : {"CRT.ZMP", "NEW.ZMP", "CRT.ZMP.NEW", "NEW.ZMP.NEW"}) {
       std::filesystem::remove(name, ec);
     }
-    SetHostFileBytes(std::string(kWorkPacket), bytes_);
-    SetHostFileBytes("CRT.ZMP", bytes_);
+    WriteHostFile(std::string(kWorkPacket), bytes_);
+    WriteHostFile("CRT.ZMP", bytes_);
     std::string broke;
     try {
       broke = Merge();
@@ -119,10 +109,10 @@ class PacketInputRun {
     }
     if (IsAlreadyPresent(topic)) return "";
 
-    const std::string before = HostFileBytes(topic);
+    const std::string before = ReadHostFile(topic);
     AppendMessage(topic, h, LoadedText());
     CommitPacket(topic);
-    const std::string after = HostFileBytes(topic);
+    const std::string after = ReadHostFile(topic);
     if (after.size() % kRecordSize != 0 || after.size() < 2 * kRecordSize) {
       return "the packet is not whole records after an append";
     }

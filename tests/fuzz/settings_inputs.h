@@ -79,7 +79,7 @@ inline SettingsSnapshot TakeSettings(const ReaderSettings& s) {
 }
 
 inline std::string RunSettingsFileInput(std::string_view bytes) {
-  SetHostFileBytes("READER.INI", bytes);
+  WriteHostFile("READER.INI", bytes);
   CurrentConsole().SetTallMode(false);
   ReaderSettings s = DefaultReaderSettings();
   InitColourScheme();

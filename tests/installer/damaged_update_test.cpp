@@ -10,7 +10,7 @@
 #include <functional>
 #include <set>
 
-#include "installer/demo_collection.h"
+#include "publisher/demo_collection.h"
 #include "../packet/packet_test_util.h"
 #include "installer_fixture.h"
 #include "platform/program_exit.h"
@@ -20,8 +20,6 @@ namespace zemp {
 namespace {
 
 using testing::InstallerTest;
-using testing::kEnter;
-using testing::kEsc;
 using testing::Patched;
 
 // The record numbers of a packet's message headers, walking by block counts.
@@ -69,9 +67,9 @@ class DamagedUpdateTest : public InstallerTest,
   std::string RunOnce() {
     screens_.clear();
     AtNextKey([this] { screens_ += console.GlyphPlane(); });
-    Type(kEnter);
+    Type(kKeyEnter);
     AtNextKey([this] { screens_ += console.GlyphPlane(); });
-    console.SetKeyWhenEmpty(kEsc);
+    console.SetKeyWhenEmpty(kKeyEscape);
     EXPECT_EQ(Run(), *GetParam().message != '\0' ? kFailureExitCode : kSuccessExitCode);
     return screens_;
   }
@@ -157,8 +155,8 @@ TEST_F(InstallerTest, TopicNamesOfOtherFilesAreSkippedAndTheFilesKept) {
       {{"CRT.ZMP", {good}}, {"NEWFOR.290", {s}}, {"READER.INI", {s}}, {"CRT.ZMP.NEW", {s}}},
       "T"));
   const auto before = CollectionFiles();
-  console.SetKeyWhenEmpty(kEsc);
-  Type(kEnter);
+  console.SetKeyWhenEmpty(kKeyEscape);
+  Type(kKeyEnter);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(UpdateRun().skipped_topics, 3);
   EXPECT_EQ(UpdateRun().installed, 1);
@@ -216,8 +214,8 @@ TEST_F(InstallerTest, VeryLongCollectionPathEndsClearly) {
   MakeInstaller(SampleUpdate());
   std::string screen;
   AtNextKey([&] { screen = console.GlyphPlane(); });
-  Type(kEnter);
-  console.SetKeyWhenEmpty(kEsc);
+  Type(kKeyEnter);
+  console.SetKeyWhenEmpty(kKeyEscape);
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(screen.find("ZEMP Files Path : C:\\ZEMP\\LLLL"), std::string::npos) << screen;
   EXPECT_FALSE(UpdateRun().merged);

@@ -15,9 +15,6 @@
 namespace zemp {
 namespace {
 
-using testing::kEnter;
-using testing::kEsc;
-using testing::kY;
 
 class InstallerFaultTest : public testing::InstallerTest {
  protected:
@@ -42,7 +39,7 @@ class InstallerFaultTest : public testing::InstallerTest {
   // A run that installs and compresses: Enter in the dialog, "y" to the question, then Esc for
   // the closing note and any message box (given only when asked, so the compress pass runs on).
   int RunFull() {
-    return testing::RunTyping(console, {kEnter, kY}, kEsc, [this] { return Run(); });
+    return testing::RunTyping(console, {kKeyEnter, KeyWordForChar('y')}, kKeyEscape, [this] { return Run(); });
   }
   // Another installer on the same collection, started from a directory of its own (the work
   // packet is made in the current directory).

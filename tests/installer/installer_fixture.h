@@ -13,26 +13,25 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
+#include "../support/host_files.h"
 #include "collection/compressed_packet.h"
-#include "installer/demo_collection.h"
-#include "installer/distribution_packet.h"
 #include "installer/installer_main.h"
 #include "installer/payload.h"
 #include "installer/update_run.h"
 #include "packet/records.h"
 #include "packet/text_blocks.h"
 #include "platform/clock.h"
+#include "platform/console_keys.h"
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
+#include "publisher/demo_collection.h"
+#include "publisher/distribution_packet.h"
+#include "publisher/installer_payload.h"
 #include "shell/program_run.h"
 
 namespace zemp::testing {
-
-// Keys as the keyboard gives them.
-inline constexpr KeyWord kEnter = 0x1C0D, kEsc = 0x011B, kSpace = 0x3920, kY = 0x1579,
-                         kN = 0x316E;
 
 // A topic packet's content as read from its plain bytes.
 struct StoredMessage {
@@ -83,11 +82,6 @@ inline bool LooksCompressed(const std::string& bytes) {
          (bytes.size() >= 5 && bytes[3] == 'l' && bytes[4] == 'h');
 }
 
-inline std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class InstallerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,7 +97,6 @@ class InstallerTest : public ::testing::Test {
   void TearDown() override {
     SetConsole(nullptr);
     SetClock(nullptr);
-    ResetProcessOverrides();
   }
 
   static std::string Source(const std::string& rel) { return std::string(ZEMP_SOURCE_DIR) + "/" + rel; }
@@ -153,9 +146,9 @@ class InstallerTest : public ::testing::Test {
   // first message box, when the run shows one).
   std::string RunToFirstMessage(int expected_exit = kFailureExitCode) {
     std::string screen;
-    Type(kEnter);
+    Type(kKeyEnter);
     AtNextKey([&] { screen = console.GlyphPlane(); });
-    console.SetKeyWhenEmpty(kEsc);
+    console.SetKeyWhenEmpty(kKeyEscape);
     EXPECT_EQ(Run(), expected_exit);
     return screen;
   }
@@ -200,6 +193,7 @@ class InstallerTest : public ::testing::Test {
 
   InstallerRun last_run;
   TempDir tmp;
+  ProcessOverrides process_overrides;
   MemoryConsole console;
   FakeClock clock;
 };

@@ -18,11 +18,6 @@ namespace zemp {
 namespace {
 
 using testing::InstallerTest;
-using testing::kEnter;
-using testing::kEsc;
-using testing::kN;
-using testing::kSpace;
-using testing::kY;
 using testing::LooksCompressed;
 
 // Subjects of a topic's messages, trimmed.
@@ -45,7 +40,7 @@ TEST_F(InstallerRunTest, SampleUpdateInstallsIntoTheDemoCollection) {
   MakeDemo();
   MakeInstaller(SampleUpdate());
   ASSERT_TRUE(LooksCompressed(Collection("DOS.ZMP")));
-  TypeAll({kEnter, kN, kEsc});  // path dialog, compress question, closing note
+  TypeAll({kKeyEnter, KeyWordForChar('n'), kKeyEscape});  // path dialog, compress question, closing note
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
 
@@ -96,15 +91,15 @@ TEST_F(InstallerRunTest, SampleUpdateInstallsIntoTheDemoCollection) {
 TEST_F(InstallerRunTest, SecondRunAppendsNothingSkipsTheQuestionAndWaitsThreeSeconds) {
   MakeDemo();
   MakeInstaller(SampleUpdate());
-  TypeAll({kEnter, kN, kEsc});
+  TypeAll({kKeyEnter, KeyWordForChar('n'), kKeyEscape});
   ASSERT_EQ(Run(), 0);
   const auto after_first = CollectionFiles();
 
   std::uint64_t at_dialog = 0, at_note = 0;
   AtNextKey([&] { at_dialog = clock.TotalWaitedMs(); });
-  Type(kEnter);
+  Type(kKeyEnter);
   AtNextKey([&] { at_note = clock.TotalWaitedMs(); });
-  Type(kEsc);
+  Type(kKeyEscape);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_EQ(UpdateRun().installed, 0);
@@ -118,11 +113,11 @@ TEST_F(InstallerRunTest, AfterTheQuestionThereIsNoThreeSecondWait) {
   MakeDemo();
   MakeInstaller(SampleUpdate());
   std::uint64_t at_question = 0, at_note = 0;
-  Type(kEnter);
+  Type(kKeyEnter);
   AtNextKey([&] { at_question = clock.TotalWaitedMs(); });
-  Type(kN);
+  Type(KeyWordForChar('n'));
   AtNextKey([&] { at_note = clock.TotalWaitedMs(); });
-  Type(kEsc);
+  Type(kKeyEscape);
   ASSERT_EQ(Run(), 0);
   EXPECT_LT(at_note - at_question, 3000u);
 }
@@ -138,8 +133,8 @@ class CompressAnswerTest : public InstallerTest, public ::testing::WithParamInte
 TEST_P(CompressAnswerTest, OnlyYesOrEnterCompressesTheExpandedPackets) {
   MakeDemo();
   MakeInstaller(SampleUpdate());
-  TypeAll({kEnter, GetParam().key});
-  console.SetKeyWhenEmpty(kEsc);  // leaves the closing note; a key typed ahead would stop the pass
+  TypeAll({kKeyEnter, GetParam().key});
+  console.SetKeyWhenEmpty(kKeyEscape);  // leaves the closing note; a key typed ahead would stop the pass
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_EQ(LooksCompressed(Collection("DOS.ZMP")), GetParam().compresses);
@@ -156,16 +151,16 @@ TEST_P(CompressAnswerTest, OnlyYesOrEnterCompressesTheExpandedPackets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CompressAnswerTest,
-                         ::testing::Values(AnswerCase{"n", kN, false}, AnswerCase{"Esc", kEsc, false},
-                                           AnswerCase{"space", kSpace, false},
-                                           AnswerCase{"Enter", kEnter, true}, AnswerCase{"y", kY, true}),
+                         ::testing::Values(AnswerCase{"n", KeyWordForChar('n'), false}, AnswerCase{"Esc", kKeyEscape, false},
+                                           AnswerCase{"space", kKeySpace, false},
+                                           AnswerCase{"Enter", kKeyEnter, true}, AnswerCase{"y", KeyWordForChar('y'), true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerRunTest, EscTypedDuringTheCompressPassStopsItBeforeTheNextFile) {
   MakeDemo();
   MakeInstaller(SampleUpdate());
-  TypeAll({kEnter, kY, kEsc});  // the Esc waits when the pass looks for it before the first file
-  console.SetKeyWhenEmpty(kEsc);
+  TypeAll({kKeyEnter, KeyWordForChar('y'), kKeyEscape});  // the Esc waits when the pass looks for it before the first file
+  console.SetKeyWhenEmpty(kKeyEscape);
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(UpdateRun().item_counter, 0);
   EXPECT_FALSE(LooksCompressed(Collection("DOS.ZMP")));
@@ -186,13 +181,13 @@ TEST_F(InstallerRunTest, TouchedGrepPacketIsCountedButNeverCompressed) {
   WriteSnippet("upd/GREPZEMP.ZMP/1.txt", "New grep", "new grep\n");
   MakeInstaller(PacketOf(tmp.Host("upd")));
 
-  TypeAll({kEnter, kY});
+  TypeAll({kKeyEnter, KeyWordForChar('y')});
   // The compress pass looks for Esc before each file, and compressing a file discards waiting
   // keys: a look at the screen, a key it leaves waiting, and the same again for the next file.
   std::vector<std::string> screens;
   for (int i = 0; i < 2; ++i) {
     AtNextKey([&] { screens.push_back(console.GlyphPlane()); });
-    console.PushKey(kSpace);
+    console.PushKey(kKeySpace);
   }
   ASSERT_EQ(Run(), 0);
   ASSERT_GE(screens.size(), 2u);
@@ -214,12 +209,12 @@ TEST_F(InstallerRunTest, EscInTheDialogInstallsNothingButErasesTheWorkPacketAndS
   std::uint64_t at_dialog = 0, at_note = 0;
   std::string note_screen;
   AtNextKey([&] { at_dialog = clock.TotalWaitedMs(); });
-  Type(kEsc);
+  Type(kKeyEscape);
   AtNextKey([&] {
     at_note = clock.TotalWaitedMs();
     note_screen = console.GlyphPlane();
   });
-  Type(kEsc);
+  Type(kKeyEscape);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_FALSE(UpdateRun().merged);
@@ -241,12 +236,12 @@ TEST_F(InstallerRunTest, PathThatIsNoDirectoryIsReportedAndTheDialogComesBack) {
   std::string message_row, dialog_row;
   console.PushPause();
   console.PushText("C:\\ZEMP\\NEWFOR.290");
-  Type(kEnter);
+  Type(kKeyEnter);
   AtNextKey([&] { message_row = console.RowText(13); });
-  Type(kEnter);  // the message box's button
+  Type(kKeyEnter);  // the message box's button
   AtNextKey([&] { dialog_row = console.RowText(15); });
-  Type(kEsc);   // the dialog again
-  Type(kEsc);   // the closing note
+  Type(kKeyEscape);   // the dialog again
+  Type(kKeyEscape);   // the closing note
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_NE(message_row.find("\"C:\\ZEMP\\NEWFOR.290\" is not a directory"), std::string::npos)
@@ -260,7 +255,7 @@ TEST_F(InstallerRunTest, PathThatIsNoDirectoryIsReportedAndTheDialogComesBack) {
 
 TEST_F(InstallerRunTest, WithoutTheClosingNoteTheRunEndsAfterTheWait) {
   MakeInstaller(SampleUpdate());
-  Type(kEsc);
+  Type(kKeyEscape);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_FALSE(UpdateRun().closing_note_shown);
@@ -272,7 +267,7 @@ TEST_F(InstallerRunTest, TopicOfThreeMessagesGetsTheNewOneAsNumberFourAndKeepsIt
   WriteSnippet("upd/MATH.ZMP/1.txt", "Cube root", "function Cbrt;\n");
   MakeInstaller(PacketOf(tmp.Host("upd")));
   ASSERT_EQ(Topic("MATH.ZMP").messages.size(), 3u);
-  TypeAll({kEnter, kEsc});
+  TypeAll({kKeyEnter, kKeyEscape});
   ASSERT_EQ(Run(), 0);
   const std::string bytes = Collection("MATH.ZMP");
   EXPECT_EQ(bytes.substr(49, 5), "00004");
@@ -291,7 +286,7 @@ TEST_F(InstallerRunTest, NewSnippetWithTheSameLastBlockAsAStoredOneIsInstalled) 
   tmp.WriteFile("ZEMP/CRT.ZMP", BuildDistributionPacket({{"CRT.ZMP", {{"A", "All", "Old", "01-01-94", "10:00", a}}}}, "CRT"));
   MakeInstaller(BuildDistributionPacket(
       {{"CRT.ZMP", {{"A", "All", "Old", "01-01-94", "10:00", a}, {"B", "All", "New", "08-24-94", "10:00", b}}}}, "T"));
-  Type(kEnter);
+  Type(kKeyEnter);
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(UpdateRun().installed, 1);
   EXPECT_EQ(Subjects(Topic("CRT.ZMP")), (std::vector<std::string>{"Old", "New"}));
@@ -303,10 +298,10 @@ TEST_F(InstallerRunTest, TopicNamesThatLeadOutOfTheCollectionAreSkippedWithAMess
   MakeInstaller(BuildDistributionPacket(
       {{"..\\EVIL.ZMP", {s}}, {"CRT.ZMP", {good}}, {"/TMP/X.ZMP", {s}}, {"..", {s}}}, "T"));
   std::vector<std::string> boxes;
-  Type(kEnter);
+  Type(kKeyEnter);
   for (int i = 0; i < 3; ++i) {
     AtNextKey([&] { boxes.push_back(console.GlyphPlane()); });
-    Type(kEnter);
+    Type(kKeyEnter);
   }
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
@@ -331,7 +326,7 @@ TEST_F(InstallerRunTest, TooLittleFreeSpaceEndsBeforeAnythingIsTouched) {
   const auto before = CollectionFiles();
   std::string screen;
   AtNextKey([&] { screen = console.GlyphPlane(); });
-  Type(kEnter);
+  Type(kKeyEnter);
   EXPECT_EQ(Run(), kFailureExitCode);  // a fatal message is a failure
   EXPECT_NE(screen.find(FreeSpaceMessage(2 * ((1ULL << 40) - 512))), std::string::npos) << screen;
   EXPECT_EQ(CollectionFiles(), before);
@@ -341,7 +336,7 @@ TEST_F(InstallerRunTest, ProgramWithoutAnUpdateSaysSo) {
   tmp.WriteFile("BIN/ZEMPUPD", std::string("MZ\0\0\2\0", 6) + std::string(1018, '\0'));
   std::string screen;
   AtNextKey([&] { screen = console.GlyphPlane(); });
-  Type(kEnter);
+  Type(kKeyEnter);
   EXPECT_EQ(Run(), kFailureExitCode);  // a fatal message is a failure
   EXPECT_NE(screen.find("ERROR : No update packet in ZEMPUPD"), std::string::npos) << screen;
   EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
@@ -354,7 +349,7 @@ TEST_F(InstallerRunTest, FailedCopyIsReportedAndNothingIsTouched) {
   const auto before = CollectionFiles();
   std::string screen;
   AtNextKey([&] { screen = console.GlyphPlane(); });
-  Type(kEnter);
+  Type(kKeyEnter);
   EXPECT_EQ(Run(), kFailureExitCode);  // a fatal message is a failure
   EXPECT_NE(screen.find(CopyFailedMessage("ZEMP9408.DDD")), std::string::npos) << screen;
   EXPECT_EQ(CollectionFiles(), before);
@@ -389,8 +384,8 @@ TEST_F(InstallerRunTest, MergeDrawsTheDisplayAtMostOncePerClockTick) {
   SetConsole(&counting);
   int at_dialog = 0, at_end = 0;
   counting.keys.PushAction([&] { at_dialog = counting.presents; });
-  counting.keys.PushKey(kEnter);
-  counting.keys.SetKeyWhenEmpty(kEsc);
+  counting.keys.PushKey(kKeyEnter);
+  counting.keys.SetKeyWhenEmpty(kKeyEscape);
   ASSERT_EQ(Run(), 0);
   at_end = counting.presents;
   EXPECT_EQ(UpdateRun().installed, 400);
@@ -411,9 +406,9 @@ TEST_F(InstallerRunTest, GoldenScreensOfIntroMergeAndQuestion) {
                             if (merge.empty() && UpdateRun().item_counter == 12) merge = console.Dump();
                           }});
   });
-  Type(kEnter);
+  Type(kKeyEnter);
   AtNextKey([&] { question = console.Dump(); });
-  TypeAll({kN, kEsc});
+  TypeAll({KeyWordForChar('n'), kKeyEscape});
   ASSERT_EQ(Run(), 0);
   SetPacketWriteFaults({});
   EXPECT_TRUE(testing::MatchesGolden("installer_intro", intro));

@@ -15,9 +15,6 @@ namespace zemp {
 namespace {
 
 using testing::InstallerTest;
-using testing::kEnter;
-using testing::kEsc;
-using testing::kY;
 using testing::LooksCompressed;
 
 class LinksAndTwinsTest : public InstallerTest {
@@ -76,8 +73,8 @@ TEST_P(InstallerTwins, OnlyTheTwinTheTopicFindsIsChanged) {
   MakeTopicPacket(std::string("ZEMP/") + c.other, "Other old", c.other_compressed);
   const std::string other_bytes = Collection(c.other);
   MakeUpdateForCrt();
-  TypeAll({kEnter, kY});
-  console.SetKeyWhenEmpty(kEsc);
+  TypeAll({kKeyEnter, KeyWordForChar('y')});
+  console.SetKeyWhenEmpty(kKeyEscape);
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(Collection(c.other) == other_bytes);
   EXPECT_EQ(LooksCompressed(Collection(c.chosen)), c.chosen_compressed);
@@ -109,8 +106,8 @@ TEST_F(LinksAndTwinsTest, LinkedPacketIsUpdatedAtItsTarget) {
   ASSERT_EQ(chmod(tmp.Host("STORE/crt.zmp").c_str(), 0664), 0);
   ASSERT_EQ(symlink("../STORE/crt.zmp", tmp.Host("ZEMP/CRT.ZMP").c_str()), 0);
   MakeUpdateForCrt();
-  TypeAll({kEnter, kY});
-  console.SetKeyWhenEmpty(kEsc);
+  TypeAll({kKeyEnter, KeyWordForChar('y')});
+  console.SetKeyWhenEmpty(kKeyEscape);
   ASSERT_EQ(Run(), 0);
   struct stat st;
   ASSERT_EQ(lstat(tmp.Host("ZEMP/CRT.ZMP").c_str(), &st), 0);
@@ -130,8 +127,8 @@ TEST_F(LinksAndTwinsTest, LinkUnderTheWorkPacketsNameIsNeverWrittenThrough) {
   ASSERT_EQ(symlink(tmp.Host("VICTIM.TXT").c_str(), tmp.Host("ZEMP/ZEMP9408.DDD").c_str()), 0);
   MakeTopicPacket("ZEMP/CRT.ZMP", "Old one", false);
   MakeUpdateForCrt();
-  TypeAll({kEnter});
-  console.SetKeyWhenEmpty(kEsc);
+  TypeAll({kKeyEnter});
+  console.SetKeyWhenEmpty(kKeyEscape);
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(tmp.ReadFile("VICTIM.TXT"), "precious, outside the collection");
   EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));

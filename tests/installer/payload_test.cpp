@@ -11,8 +11,10 @@
 #include <fstream>
 
 #include "../platform/temp_dir.h"
+#include "../support/host_files.h"
 #include "packet/records.h"
 #include "platform/dos_fs.h"
+#include "publisher/installer_payload.h"
 
 namespace zemp {
 namespace {
@@ -28,14 +30,6 @@ std::string MzHeader(std::uint16_t last_page, std::uint16_t pages) {
   h[4] = static_cast<char>(pages & 0xFF);
   h[5] = static_cast<char>(pages >> 8);
   return h;
-}
-
-std::string ReadHost(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::string content(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(content.data(), static_cast<std::streamsize>(content.size()));
-  return content;
 }
 
 // A small ELF program of the host.
@@ -72,7 +66,7 @@ ReadAtFunction Reader(const std::string& bytes) {
 }
 
 TEST(ElfImageSizeTest, OwnExecutableEndsWithItsImage) {
-  const std::string self = ReadHost("/proc/self/exe");
+  const std::string self = testing::ReadHostFile("/proc/self/exe");
   ASSERT_GT(self.size(), 1000u);
   EXPECT_EQ(ElfImageSize(Reader(self)), self.size());
   // Bytes appended after the image do not change it.
@@ -227,13 +221,13 @@ std::string SmallPacket() {
 }
 
 TEST_F(PayloadFileTest, AppendPayloadPutsThePacketRightAfterTheImage) {
-  const std::string exe = ReadHost(kSmallProgram);
+  const std::string exe = testing::ReadHostFile(kSmallProgram);
   ASSERT_EQ(ElfImageSize(Reader(exe)), exe.size());
   dir.WriteFile("plain", exe);
   std::filesystem::permissions(dir.Host("plain"), std::filesystem::perms::owner_all);
   dir.WriteFile("p1.zmp", SmallPacket());
   ASSERT_EQ(AppendPayload(dir.Host("plain"), dir.Host("p1.zmp"), dir.Host("with1")), "");
-  EXPECT_EQ(ReadHost(dir.Host("with1")), exe + SmallPacket());
+  EXPECT_EQ(testing::ReadHostFile(dir.Host("with1")), exe + SmallPacket());
   EXPECT_NE(std::filesystem::status(dir.Host("with1")).permissions() &
                 std::filesystem::perms::owner_exec,
             std::filesystem::perms::none);
@@ -242,14 +236,14 @@ TEST_F(PayloadFileTest, AppendPayloadPutsThePacketRightAfterTheImage) {
   const std::string other = SmallPacket() + std::string(256, ' ');
   dir.WriteFile("p2.zmp", other);
   ASSERT_EQ(AppendPayload(dir.Host("with1"), dir.Host("p2.zmp"), dir.Host("with2")), "");
-  EXPECT_EQ(ReadHost(dir.Host("with2")), exe + other);
+  EXPECT_EQ(testing::ReadHostFile(dir.Host("with2")), exe + other);
   const ImageSizes s = ReadImageSize("WITH2");
   EXPECT_EQ(s.image_size, exe.size());
   EXPECT_EQ(s.file_size, exe.size() + other.size());
 }
 
 TEST_F(PayloadFileTest, AppendPayloadRefusesWhatIsNotAPacketOrNotAProgram) {
-  dir.WriteFile("plain", ReadHost(kSmallProgram));
+  dir.WriteFile("plain", testing::ReadHostFile(kSmallProgram));
   dir.WriteFile("text.zmp", std::string(300, 't'));
   dir.WriteFile("p.zmp", SmallPacket());
   EXPECT_NE(AppendPayload(dir.Host("plain"), dir.Host("text.zmp"), dir.Host("out")), "");

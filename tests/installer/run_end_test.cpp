@@ -13,10 +13,6 @@
 namespace zemp {
 namespace {
 
-using testing::kEnter;
-using testing::kEsc;
-using testing::kN;
-using testing::kY;
 
 const KeyWord kCtrlC = KeyWordForChar(3);
 
@@ -47,16 +43,16 @@ TEST_F(RunEndTest, SummaryNamesWhatTheSampleUpdateDid) {
     std::string packets_line;
   } cases[] = {
       // Esc is left for the closing note: the compress pass would take it as a stop.
-      {{kY}, "ZEMPUPD: topic packets created: KEYBOARD.ZMP, SORTING.ZMP, STRINGS.ZMP; changed: CRT.ZMP, "
+      {{KeyWordForChar('y')}, "ZEMPUPD: topic packets created: KEYBOARD.ZMP, SORTING.ZMP, STRINGS.ZMP; changed: CRT.ZMP, "
            "DOS.ZMP, MATH.ZMP; compressed again: DOS.ZMP\n"},
-      {{kN, kEsc}, "ZEMPUPD: topic packets created: KEYBOARD.ZMP, SORTING.ZMP, STRINGS.ZMP; changed: CRT.ZMP, "
+      {{KeyWordForChar('n'), kKeyEscape}, "ZEMPUPD: topic packets created: KEYBOARD.ZMP, SORTING.ZMP, STRINGS.ZMP; changed: CRT.ZMP, "
            "DOS.ZMP, MATH.ZMP; left expanded: DOS.ZMP\n"},
   };
-  console.SetKeyWhenEmpty(kEsc);
+  console.SetKeyWhenEmpty(kKeyEscape);
   for (const auto& c : cases) {
     FreshDemo();
     MakeInstaller(SampleUpdate());
-    Type(kEnter);
+    Type(kKeyEnter);
     for (KeyWord k : c.keys) Type(k);
     ASSERT_EQ(Run(), kSuccessExitCode);
     EXPECT_EQ(UpdateSummary(),
@@ -64,7 +60,7 @@ TEST_F(RunEndTest, SummaryNamesWhatTheSampleUpdateDid) {
                   Dir() + "\n" + c.packets_line);
   }
   // Again: everything is there already.
-  TypeAll({kEnter, kEsc});
+  TypeAll({kKeyEnter, kKeyEscape});
   ASSERT_EQ(Run(), kSuccessExitCode);
   EXPECT_EQ(UpdateSummary(),
             "ZEMPUPD: 0 snippets added to 0 topic packets (28 already present, 0 skipped) in " + Dir() + "\n");
@@ -74,7 +70,7 @@ TEST_F(RunEndTest, SkippedMessagesAreCounted) {
   Snippet bad{"A", "All", "Evil", "08-24-94", "10:00", "rm\r\n"};
   Snippet good{"A", "All", "Good", "08-24-94", "10:00", "ok\r\n"};
   MakeInstaller(BuildDistributionPacket({{"..\\EVIL.ZMP", {bad}}, {"CRT.ZMP", {good}}}, "T"));
-  TypeAll({kEnter, kEnter});  // the path, the message about the bad name
+  TypeAll({kKeyEnter, kKeyEnter});  // the path, the message about the bad name
   ASSERT_EQ(Run(), kSuccessExitCode);
   EXPECT_EQ(UpdateSummary(), "ZEMPUPD: 1 snippet added to 1 topic packet (0 already present, 1 skipped) in " +
                                  Dir() + "\nZEMPUPD: topic packets created: CRT.ZMP\n");
@@ -82,13 +78,13 @@ TEST_F(RunEndTest, SkippedMessagesAreCounted) {
 
 TEST_F(RunEndTest, CancelEndsWithZeroAndAFatalMessageWithOneAndItsText) {
   MakeInstaller(SampleUpdate());
-  Type(kEsc);
+  Type(kKeyEscape);
   EXPECT_EQ(Run(), kSuccessExitCode);
   EXPECT_EQ(UpdateSummary(), "ZEMPUPD: nothing installed\n");
   EXPECT_TRUE(TakeExitNotes().empty());
 
   tmp.WriteFile("BIN/ZEMPUPD", std::string("MZ\0\0\2\0", 6) + std::string(1018, '\0'));
-  Type(kEnter);
+  Type(kKeyEnter);
   EXPECT_EQ(Run(), kFailureExitCode);
   EXPECT_EQ(TakeExitNotes(), std::vector<std::string>{"ERROR : No update packet in ZEMPUPD"});
   EXPECT_EQ(UpdateSummary(), "ZEMPUPD: nothing installed\n");
@@ -102,8 +98,8 @@ TEST_F(RunEndTest, CtrlCAtEveryPromptEndsAtOnceWith130) {
     bool merged;
   } cases[] = {
       {"path dialog", {}, false},
-      {"compress question", {kEnter}, true},
-      {"closing note", {kEnter, kN}, true},
+      {"compress question", {kKeyEnter}, true},
+      {"closing note", {kKeyEnter, KeyWordForChar('n')}, true},
   };
   for (const auto& c : cases) {
     FreshDemo();
@@ -111,7 +107,7 @@ TEST_F(RunEndTest, CtrlCAtEveryPromptEndsAtOnceWith130) {
     const auto before = CollectionFiles();
     for (KeyWord k : c.keys_before) Type(k);
     Type(kCtrlC);
-    console.PushKey(kEsc);  // never read: Ctrl-C ends the run first
+    console.PushKey(kKeyEscape);  // never read: Ctrl-C ends the run first
     EXPECT_EQ(Run(), kInterruptExitCode) << c.where;
     EXPECT_EQ(console.KeysLeft(), 1u) << c.where;
     console.FlushKeys();
@@ -156,11 +152,11 @@ TEST_F(RunEndTest, SigintDuringTheThreeSecondWaitEndsItAtOnce) {
     dialog_seen = true;
     at_dialog = hooked.inner.TotalWaitedMs();
   });
-  Type(kEsc);
+  Type(kKeyEscape);
   hooked.on_wait = [&] {
     if (dialog_seen && hooked.inner.TotalWaitedMs() - at_dialog >= 200) RequestInterrupt();
   };
-  console.PushKey(kEsc);  // for the closing note, never read
+  console.PushKey(kKeyEscape);  // for the closing note, never read
   EXPECT_EQ(Run(), kInterruptExitCode);
   EXPECT_LT(hooked.inner.TotalWaitedMs() - at_dialog, 1000u);  // not the three seconds
   EXPECT_EQ(console.KeysLeft(), 1u);  // the closing note read no key

@@ -6,17 +6,14 @@
 
 #include "collection/collection_lock.h"
 #include "installer_fixture.h"
-#include "platform/program_exit.h"
 #include "packet/duplicates.h"
+#include "platform/program_exit.h"
 #include "util/strings.h"
 
 namespace zemp {
 namespace {
 
 using testing::InstallerTest;
-using testing::kEnter;
-using testing::kEsc;
-using testing::kN;
 using testing::LooksCompressed;
 
 // Messages of each topic packet once the sample update is in the demo collection.
@@ -43,9 +40,9 @@ TEST_F(SharedCollectionTest, CollectionInUseIsRefusedAndNothingChanges) {
   ASSERT_EQ(other.Take("C:\\ZEMP\\"), CollectionLock::Outcome::kTaken);
 
   std::string box;
-  Type(kEnter);
+  Type(kKeyEnter);
   AtNextKey([&] { box = console.GlyphPlane(); });
-  console.SetKeyWhenEmpty(kEsc);
+  console.SetKeyWhenEmpty(kKeyEscape);
   EXPECT_EQ(Run(), kExitCollectionInUse);
   EXPECT_NE(box.find(kCollectionInUseMessage), std::string::npos) << box;
   EXPECT_FALSE(UpdateRun().merged);
@@ -57,7 +54,7 @@ TEST_F(SharedCollectionTest, CollectionInUseIsRefusedAndNothingChanges) {
 // during the merge a working copy. The next run has nothing to add to either packet, and still
 // removes them all.
 TEST_F(SharedCollectionTest, NextRunRemovesTheLeftoversOfAKilledRun) {
-  TypeAll({kEnter, kN, kEsc});
+  TypeAll({kKeyEnter, KeyWordForChar('n'), kKeyEscape});
   ASSERT_EQ(Run(), 0);
   const auto after_first = CollectionFiles();
   const std::string dos = Collection("DOS.ZMP");
@@ -67,7 +64,7 @@ TEST_F(SharedCollectionTest, NextRunRemovesTheLeftoversOfAKilledRun) {
   tmp.WriteFile("ZEMP/DOS.)0(", "a finished archive not yet in place");
   tmp.WriteFile("ZEMP/MATH.ZMP.NEW", Collection("MATH.ZMP").substr(0, 512));
 
-  TypeAll({kEnter, kEsc});
+  TypeAll({kKeyEnter, kKeyEscape});
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(UpdateRun().installed, 0);
   EXPECT_TRUE(CollectionFiles() == after_first);

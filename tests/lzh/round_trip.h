@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "../platform/temp_dir.h"
+#include "../support/command.h"
+#include "../support/host_files.h"
 #include "lzh/crc16.h"
 #include "lzh/decoder.h"
 #include "lzh/encoder.h"
@@ -19,16 +20,16 @@
 
 namespace zemp::testing {
 
-inline bool LhasaInstalled() { return std::system("command -v lhasa >/dev/null 2>&1") == 0; }
+inline bool LhasaInstalled() { return HaveCommand("lhasa"); }
 
+// Whole host files as the coder's bytes.
 inline Bytes ReadWholeFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadHostFile(p);
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 inline void WriteWholeFile(const std::filesystem::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  WriteHostFile(p, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
 }
 
 // One member archive holding data coded with method ('0' or '1').

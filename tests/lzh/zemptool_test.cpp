@@ -1,12 +1,10 @@
 // zemptool lzh a/x/l as a user runs it: exit codes, messages, and archives other tools accept.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "../platform/temp_dir.h"
+#include "../support/command.h"
 #include "round_trip.h"
 #include "test_data.h"
 
@@ -21,15 +19,8 @@ struct Result {
 };
 
 Result Zemptool(const std::string& args) {
-  const std::string cmd = std::string(ZEMPTOOL_PATH) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  std::array<char, 512> buf;
-  while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.output += buf.data();
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const testing::CommandResult r = testing::RunCommand(std::string(ZEMPTOOL_PATH) + " " + args + " 2>&1");
+  return {r.ExitCode(), r.output};
 }
 
 TEST(Zemptool, AddListExtract) {

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <stdexcept>
+
 #include "platform/dos_path.h"
 
 namespace zemp {
@@ -12,7 +14,6 @@ namespace {
 class ProcessTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    ResetProcessOverrides();
     unsetenv("ZEMP_PROCESS_TEST");
     unsetenv("zemp_process_lower");
   }
@@ -31,10 +32,12 @@ TEST_F(ProcessTest, OwnPathIsThisExecutable) {
 }
 
 TEST_F(ProcessTest, OwnPathOverride) {
-  OverrideOwnHostPath("/opt/zemp/Reader.exe");
-  EXPECT_EQ(OwnHostPath(), "/opt/zemp/Reader.exe");
-  EXPECT_EQ(OwnDosPath(), "C:\\OPT\\ZEMP\\READER.EXE");
-  ResetProcessOverrides();
+  {
+    ProcessOverrides overrides;
+    OverrideOwnHostPath("/opt/zemp/Reader.exe");
+    EXPECT_EQ(OwnHostPath(), "/opt/zemp/Reader.exe");
+    EXPECT_EQ(OwnDosPath(), "C:\\OPT\\ZEMP\\READER.EXE");
+  }
   EXPECT_NE(OwnHostPath(), "/opt/zemp/Reader.exe");
 }
 
@@ -50,12 +53,43 @@ TEST_F(ProcessTest, HostEnvironment) {
 
 TEST_F(ProcessTest, EnvironmentOverrideReplacesHostEnvironment) {
   setenv("ZEMP_PROCESS_TEST", "host", 1);
-  OverrideEnvironment({{"ZEMP", "C:\\SNIPS"}, {"Path", "C:\\BIN"}});
-  EXPECT_EQ(GetEnv("ZEMP"), "C:\\SNIPS");
-  EXPECT_EQ(GetEnv("PATH"), "C:\\BIN");
-  EXPECT_EQ(GetEnv("ZEMP_PROCESS_TEST"), "");
-  ResetProcessOverrides();
+  {
+    ProcessOverrides overrides;
+    OverrideEnvironment({{"ZEMP", "C:\\SNIPS"}, {"Path", "C:\\BIN"}});
+    EXPECT_EQ(GetEnv("ZEMP"), "C:\\SNIPS");
+    EXPECT_EQ(GetEnv("PATH"), "C:\\BIN");
+    EXPECT_EQ(GetEnv("ZEMP_PROCESS_TEST"), "");
+  }
   EXPECT_EQ(GetEnv("ZEMP_PROCESS_TEST"), "host");
+}
+
+TEST_F(ProcessTest, OverridesEndWithTheirOwnerInnermostFirst) {
+  setenv("ZEMP_PROCESS_TEST", "host", 1);
+  {
+    ProcessOverrides outer;
+    OverrideEnvironment({{"ZEMP_PROCESS_TEST", "outer"}});
+    OverrideOwnHostPath("/opt/outer");
+    {
+      ProcessOverrides inner;
+      OverrideEnvironment({{"ZEMP_PROCESS_TEST", "inner"}});
+      EXPECT_EQ(GetEnv("ZEMP_PROCESS_TEST"), "inner");
+      EXPECT_EQ(OwnHostPath(), "/opt/outer");  // not overridden again: the outer one holds
+      OverrideOwnHostPath("/opt/inner");
+      EXPECT_EQ(OwnHostPath(), "/opt/inner");
+    }
+    EXPECT_EQ(GetEnv("ZEMP_PROCESS_TEST"), "outer");
+    EXPECT_EQ(OwnHostPath(), "/opt/outer");
+  }
+  EXPECT_EQ(GetEnv("ZEMP_PROCESS_TEST"), "host");
+  EXPECT_NE(OwnHostPath(), "/opt/outer");
+}
+
+TEST_F(ProcessTest, OverrideWithoutAnOwnerIsRefused) {
+  setenv("ZEMP_PROCESS_TEST", "host", 1);
+  EXPECT_THROW(OverrideEnvironment({{"ZEMP_PROCESS_TEST", "stray"}}), std::logic_error);
+  EXPECT_THROW(OverrideOwnHostPath("/opt/x"), std::logic_error);
+  EXPECT_EQ(GetEnv("ZEMP_PROCESS_TEST"), "host");
+  EXPECT_NE(OwnHostPath(), "/opt/x");
 }
 
 }  // namespace

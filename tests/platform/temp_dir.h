@@ -7,9 +7,9 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "../support/host_files.h"
 #include "platform/dos_path.h"
 
 namespace zemp::testing {
@@ -53,11 +53,10 @@ class TempDir {
   // Writes a host file with the given content (directories on the way are made).
   void WriteFile(const std::string& rel, const std::string& content) const {
     std::filesystem::create_directories(std::filesystem::path(Host(rel)).parent_path());
-    std::ofstream(Host(rel), std::ios::binary) << content;
+    WriteHostFile(Host(rel), content);
   }
   std::string ReadFile(const std::string& rel) const {
-    std::ifstream in(Host(rel), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadHostFile(Host(rel));
   }
   bool Exists(const std::string& rel) const {
     std::error_code ec;

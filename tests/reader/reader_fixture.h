@@ -13,26 +13,20 @@
 
 #include "../golden/golden.h"
 #include "../platform/temp_dir.h"
+#include "../support/host_files.h"
 #include "collection/compressed_packet.h"
-#include "installer/demo_collection.h"
-#include "installer/distribution_packet.h"
 #include "platform/clock.h"
+#include "platform/console_keys.h"
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
 #include "platform/process.h"
+#include "publisher/demo_collection.h"
+#include "publisher/distribution_packet.h"
 #include "reader/reader_main.h"
 #include "reader/topic_packet.h"
 #include "shell/program_run.h"
 
 namespace zemp::testing {
-
-inline constexpr KeyWord kEnter = 0x1C0D, kEsc = 0x011B, kSpace = 0x3920, kUp = 0x4800,
-                         kDown = 0x5000, kEnd = 0x4F00, kHome = 0x4700, kF1 = 0x3B00;
-
-inline std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class ReaderTest : public ::testing::Test {
  protected:
@@ -49,7 +43,6 @@ class ReaderTest : public ::testing::Test {
     SetMemoryExpandLimit(kMemoryExpandLimit);
     SetConsole(nullptr);
     SetClock(nullptr);
-    ResetProcessOverrides();
   }
 
   static std::string Source(const std::string& rel) { return std::string(ZEMP_SOURCE_DIR) + "/" + rel; }
@@ -114,7 +107,7 @@ class ReaderTest : public ::testing::Test {
   // collection is untouched and nothing of the reader is left behind. Gives the exit code.
   int Run() {
     const auto before = CollectionFiles();
-    console.SetKeyWhenEmpty(kEsc);
+    console.SetKeyWhenEmpty(kKeyEscape);
     const int code = RunReader(last_run);
     console.SetKeyWhenEmpty(std::nullopt);
     EXPECT_EQ(CollectionFiles(), before) << "the collection changed";
@@ -132,6 +125,7 @@ class ReaderTest : public ::testing::Test {
 
   ReaderRunInfo last_run;
   TempDir tmp;
+  ProcessOverrides process_overrides;
   MemoryConsole console;
   FakeClock clock;
 };

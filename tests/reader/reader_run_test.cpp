@@ -22,10 +22,10 @@ class ReaderRun : public ReaderTest {};
 TEST_F(ReaderRun, TagsAndExtractsFromACompressedTopicWithoutOverwriting) {
   MakeDemo();
   // DOS.ZMP (compressed): tag messages 1 and 3, extract them; then extract the first again.
-  TypeAll({kDown, kEnter, kSpace, kDown, kSpace, 'E'});
+  TypeAll({kKeyDown, kKeyEnter, kKeySpace, kKeyDown, kKeySpace, 'E'});
   std::string after_extract, after_second;
   ScreenAtNextKey(after_extract);
-  TypeAll({'-', kHome, 'E'});
+  TypeAll({'-', kKeyHome, 'E'});
   ScreenAtNextKey(after_second);
   EXPECT_EQ(Run(), 0);
 
@@ -45,7 +45,7 @@ TEST_F(ReaderRun, TagsAndExtractsFromACompressedTopicWithoutOverwriting) {
 TEST_F(ReaderRun, ExtractKeepsTheOriginalBytesWhenTheOptionsSaySo) {
   MakeTopic("ART.ZMP", {Snippet("Ann", "Box", "01-02-94", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n\tx\n")});
   // Options: down five times to the line ends, change them; then extract the one message.
-  TypeAll({'O', kDown, kDown, kDown, kDown, kDown, kEnter, kEsc, kEnter, 'e'});
+  TypeAll({'O', kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEscape, kKeyEnter, 'e'});
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(tmp.ReadFile("WORK/Box.PAS"), "\xDA\xC4\xBF\r\n\tx\r\n");
   EXPECT_NE(tmp.ReadFile("CFG/zemp/READER.INI").find("EXTRACTCRLF=YES\r\n"), std::string::npos);
@@ -60,7 +60,7 @@ TEST_F(ReaderRun, SortKeysOrderTheListAndTheKeyIsSaved) {
     std::vector<int> numbers;
   };
   const Case cases[] = {{'s', {2, 1, 3}}, {'f', {2, 3, 1}}, {'t', {3, 1, 2}}, {'n', {1, 2, 3}}};
-  Type(kEnter);
+  Type(kKeyEnter);
   std::vector<std::string> screens(std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     Type(cases[i].key);
@@ -85,7 +85,7 @@ TEST_F(ReaderRun, SettingsInTheCurrentDirectoryWinAndAreWrittenBackThere) {
   MakeDemo();
   tmp.WriteFile("WORK/READER.INI", "COLOR=BLUE\r\nSORT=s\r\nTEXTEXT=TXT\r\n");
   std::string screen;
-  Type(kEnter);
+  Type(kKeyEnter);
   ScreenAtNextKey(screen);
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(Row(screen, 1).find("by subject"), std::string::npos) << screen;
@@ -107,13 +107,13 @@ TEST_F(ReaderRun, ZempdirOfTheSettingsNamesTheCollectionWhenZempIsNotSet) {
 TEST_F(ReaderRun, ViewMovesThroughTheListAndEscReturnsToTheSameRow) {
   MakeDemo();
   std::string first, next, back, list, list_attrs;
-  TypeAll({kEnter, kEnter});
+  TypeAll({kKeyEnter, kKeyEnter});
   ScreenAtNextKey(first);
   Type('>');
   ScreenAtNextKey(next);
   TypeAll({'>', '>', '<'});
   ScreenAtNextKey(back);
-  Type(kEsc);
+  Type(kKeyEscape);
   AtNextKey([&] {
     list = console.GlyphPlane();
     list_attrs = console.AttrPlane();
@@ -134,9 +134,9 @@ TEST_F(ReaderRun, CollectionSearchFindsInCompressedTopicsAndEnterViewsTheMatchin
   std::string results, view;
   Type('/');
   TypeText("diskfree");
-  TypeAll({kEnter, kHome});
+  TypeAll({kKeyEnter, kKeyHome});
   ScreenAtNextKey(results);
-  Type(kEnter);
+  Type(kKeyEnter);
   ScreenAtNextKey(view);
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(Row(results, 3).find("DOS.ZMP           3 Free space on a drive     Writeln('Free on C: '"),
@@ -152,7 +152,7 @@ TEST_F(ReaderRun, ACompressedTopicOverTheMemoryLimitIsExpandedIntoThePrivateDire
   SetMemoryExpandLimit(100);  // DOS.ZMP holds more
   std::vector<std::string> spilled;
   std::string view;
-  TypeAll({kDown, kEnter, kEnd, kEnter});
+  TypeAll({kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter});
   AtNextKey([&] {
     view = console.GlyphPlane();
     for (const auto& dir : std::filesystem::directory_iterator(tmp.Host("TMP"))) {
@@ -174,7 +174,7 @@ TEST_F(ReaderRun, EscStopsTheSearch) {
   std::string results;
   Type('/');
   TypeText("e");
-  TypeAll({kEnter, kEsc, kHome});
+  TypeAll({kKeyEnter, kKeyEscape, kKeyHome});
   ScreenAtNextKey(results);
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(Row(results, 24).find("0 found in 1 of 3 topics  (stopped)"), std::string::npos) << results;
@@ -188,7 +188,7 @@ TEST_F(ReaderRun, PrintsTheTaggedMessagesOnThePrinter) {
     return kPrinterReady;
   });
   std::string screen;
-  TypeAll({kEnter, '*', 'P'});
+  TypeAll({kKeyEnter, '*', 'P'});
   ScreenAtNextKey(screen);
   EXPECT_EQ(Run(), 0);
   SetPrinterService({});
@@ -201,7 +201,7 @@ TEST_F(ReaderRun, APrinterThatRefusesIsNamedInTheMessageRow) {
   MakeDemo();
   SetPrinterService([](int, std::uint8_t) { return kPrinterTimeOut; });
   std::string screen;
-  TypeAll({kEnter, 'P'});
+  TypeAll({kKeyEnter, 'P'});
   ScreenAtNextKey(screen);
   EXPECT_EQ(Run(), 0);
   SetPrinterService({});
@@ -218,9 +218,9 @@ TEST_F(ReaderRun, MessagesAddedByAnUpdateCarryTheNewMarkWhenZempaddsIsOn) {
   bytes.replace(96 + 128, 12, std::string(12, ' '));
   tmp.WriteFile("ZEMP/T.ZMP", bytes);
   std::string on, off;
-  Type(kEnter);
+  Type(kKeyEnter);
   ScreenAtNextKey(on);
-  TypeAll({'O', kDown, kDown, kDown, kDown, kDown, kDown, kEnter, kEsc});
+  TypeAll({'O', kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEscape});
   ScreenAtNextKey(off);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Row(on, 3).substr(0, 3), "   ") << on;
@@ -233,9 +233,9 @@ TEST_F(ReaderRun, APacketChangedOnDiskIsReadAgainWhenReopened) {
   MakeTopic("T.ZMP", {Snippet("Ann", "One", "01-02-94", "a\n")});
   tmp.WriteFile("SRC/T.ZMP/200.txt", Snippet("Bob", "Two", "01-03-94", "b\n"));
   std::string first, second;
-  Type(kEnter);
+  Type(kKeyEnter);
   ScreenAtNextKey(first);
-  Type(kEsc);
+  Type(kKeyEscape);
   AtNextKey([this] {
     // Another program replaces the packet while the reader shows the topics.
     TopicSnippets topic;
@@ -243,9 +243,9 @@ TEST_F(ReaderRun, APacketChangedOnDiskIsReadAgainWhenReopened) {
     ASSERT_TRUE(ReadTopicFolder(tmp.Host("SRC/T.ZMP"), topic, error)) << error;
     tmp.WriteFile("ZEMP/T.ZMP", BuildDistributionPacket({topic}, "TEST TOPIC"));
   });
-  Type(kEnter);
+  Type(kKeyEnter);
   ScreenAtNextKey(second);
-  console.SetKeyWhenEmpty(kEsc);
+  console.SetKeyWhenEmpty(kKeyEscape);
   EXPECT_EQ(RunReader(last_run), 0);
   EXPECT_NE(Row(first, 1).find("1 messages"), std::string::npos) << first;
   EXPECT_NE(Row(second, 1).find("2 messages"), std::string::npos) << second;
@@ -264,10 +264,10 @@ TEST_F(ReaderRun, DamagedPacketsAreNamedAndOpenAsFarAsTheyGo) {
   tmp.WriteFile("ZEMP/BAD.ZMP", bad.substr(0, bad.size() / 2) + bad.substr(bad.size() - 129));
   std::string topics, box, cut_list;
   ScreenAtNextKey(topics);
-  Type(kDown);  // CUT.ZMP
-  Type(kEnter);
+  Type(kKeyDown);  // CUT.ZMP
+  Type(kKeyEnter);
   ScreenAtNextKey(box);
-  Type(kEnter);  // the message box takes a key
+  Type(kKeyEnter);  // the message box takes a key
   ScreenAtNextKey(cut_list);
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(Row(topics, 3).find("BAD.ZMP      BAD"), std::string::npos) << topics;
@@ -282,7 +282,7 @@ TEST_F(ReaderRun, CompressedPacketCutShortIsNamedWhenOpened) {
   const std::string bad = tmp.ReadFile("ZEMP/BAD.ZMP");
   tmp.WriteFile("ZEMP/BAD.ZMP", bad.substr(0, bad.size() / 2) + bad.substr(bad.size() - 129));
   std::string box;
-  Type(kEnter);
+  Type(kKeyEnter);
   ScreenAtNextKey(box);
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(box.find("BAD.ZMP : damaged:"), std::string::npos) << box;
@@ -297,7 +297,7 @@ TEST_F(ReaderRun, EmptyDirectoryShowsAHintAndDChangesTheDirectory) {
   Type('D');
   Type(25);  // Ctrl-Y empties the field
   TypeText("C:\\ZEMP");
-  Type(kEnter);
+  Type(kKeyEnter);
   ScreenAtNextKey(changed);
   EXPECT_EQ(Run(), 0);
   EXPECT_NE(Row(empty, 3).find("No topic packets (*.ZMP) in this directory."), std::string::npos) << empty;
@@ -345,11 +345,11 @@ TEST_F(ReaderRun, ReadOnlyCollectionIsRead) {
     ReadOnlyCollection read_only(tmp);
     if (!read_only.Made()) GTEST_SKIP() << "the collection cannot be made read-only here";
     ASSERT_FALSE(std::ofstream(tmp.Host("ZEMP/PROBE")).is_open()) << "the collection is writable";
-    TypeAll({kDown, kEnter, kEnter});
+    TypeAll({kKeyDown, kKeyEnter, kKeyEnter});
     ScreenAtNextKey(view);
-    TypeAll({kEsc, kEsc, '/'});
+    TypeAll({kKeyEscape, kKeyEscape, '/'});
     TypeText("dos");
-    TypeAll({kEnter, kHome});
+    TypeAll({kKeyEnter, kKeyHome});
     ScreenAtNextKey(results);
     EXPECT_EQ(Run(), 0);
   }
@@ -361,7 +361,7 @@ TEST_F(ReaderRun, TypingANamesFirstLettersMovesThere) {
   MakeDemo();
   std::string screen;
   TypeText("ma");
-  Type(kEnter);
+  Type(kKeyEnter);
   ScreenAtNextKey(screen);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Row(screen, 1).rfind(" MATH.ZMP", 0), 0u) << screen;
@@ -370,7 +370,7 @@ TEST_F(ReaderRun, TypingANamesFirstLettersMovesThere) {
 TEST_F(ReaderRun, TallModeAndColoursFromTheOptionsAreUsedAndSaved) {
   MakeDemo();
   std::string screen;
-  TypeAll({'O', kEnter, kEnd, kEnter, kEsc});
+  TypeAll({'O', kKeyEnter, kKeyEnd, kKeyEnter, kKeyEscape});
   ScreenAtNextKey(screen);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(SplitLines(screen).size(), 50u);
@@ -395,7 +395,7 @@ TEST_F(ReaderRun, LeftoversOfAKilledReaderAreRemovedAtTheNextStart) {
   tmp.WriteFile("TMP/zempread.999999999.abcdef/MESSAGE.TXT", "left by a killed run");
   tmp.WriteFile("TMP/zempread." + std::to_string(::getpid()) + ".live/MESSAGE.TXT", "a running reader's");
   tmp.WriteFile("TMP/other.1.x/keep", "not ours");
-  console.SetKeyWhenEmpty(kEsc);
+  console.SetKeyWhenEmpty(kKeyEscape);
   EXPECT_EQ(RunReader(last_run), 0);
   EXPECT_FALSE(tmp.Exists("TMP/zempread.999999999.abcdef"));
   EXPECT_TRUE(tmp.Exists("TMP/zempread." + std::to_string(::getpid()) + ".live/MESSAGE.TXT"));

@@ -19,13 +19,13 @@ TEST_F(ReaderScreens, TopicList) {
 }
 
 TEST_F(ReaderScreens, MessageListOfACompressedTopic) {
-  TypeAll({kDown, kEnter});
+  TypeAll({kKeyDown, kKeyEnter});
   GoldenAtNextKey("reader/messages");
   EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(ReaderScreens, MessageViewWithItsHeader) {
-  TypeAll({kDown, kEnter, kEnd, kEnter});
+  TypeAll({kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter});
   GoldenAtNextKey("reader/view");
   EXPECT_EQ(Run(), 0);
 }
@@ -34,13 +34,13 @@ TEST_F(ReaderScreens, SearchResults) {
   Type('/');
   TypeText("dos");
   // The search looks at waiting keys for Esc; Home is left for the results list, after the search.
-  TypeAll({kEnter, kHome});
+  TypeAll({kKeyEnter, kKeyHome});
   GoldenAtNextKey("reader/search");
   EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(ReaderScreens, OptionsMenu) {
-  TypeAll({'O', kDown});
+  TypeAll({'O', kKeyDown});
   GoldenAtNextKey("reader/options");
   EXPECT_EQ(Run(), 0);
 }

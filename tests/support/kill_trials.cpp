@@ -13,6 +13,8 @@
 #include <random>
 #include <thread>
 
+#include "environment.h"
+
 namespace zemp::testing {
 namespace {
 
@@ -43,14 +45,6 @@ bool EndsBefore(pid_t pid, Clock::time_point deadline) {
   }
   close(fd);
   return ended;
-}
-
-long EnvNumber(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  if (text == nullptr || *text == '\0') return fallback;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  return *end == '\0' ? value : fallback;
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ class PrinterTest : public ::testing::Test {
   }
   void TearDown() override {
     SetPrinterService({});
-    ResetProcessOverrides();
     InitPrinter();
   }
   std::string SentText() const {
@@ -33,6 +32,7 @@ class PrinterTest : public ::testing::Test {
   }
   std::vector<std::pair<int, std::uint8_t>> sent;
   std::uint8_t status = 144;
+  ProcessOverrides process_overrides;
 };
 
 TEST_F(PrinterTest, SelectPrinterChoosesThePort) {

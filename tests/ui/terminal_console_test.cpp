@@ -17,7 +17,7 @@ namespace {
 
 using tmux::Cells;
 using tmux::PollUntil;
-using tmux::ReadFile;
+using testing::ReadHostFile;
 using tmux::Repeat;
 using tmux::SplitLines;
 using TerminalTest = tmux::DemoTest;
@@ -155,7 +155,7 @@ void ExpectSignalRestoresTheTerminal(const tmux::Session& session, const std::fi
   ASSERT_GT(pid, 1);
   ASSERT_EQ(::kill(pid, sig), 0);
   EXPECT_EQ(tmux::DemoTest::WaitForFile(status), std::to_string(128 + sig) + "\n");
-  const std::string modes = ReadFile(stty);
+  const std::string modes = ReadHostFile(stty);
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
   EXPECT_EQ(session.Format("#{alternate_on}").substr(0, 1), "0");
@@ -210,7 +210,7 @@ TEST_F(TerminalTest, DumbTerminalEndsWithCode2AndOneLineBeforeTouchingIt) {
   const auto status = dir_ / "status.txt";
   tmux.Start(DemoRecordingStatus("TERM=dumb", status, "2>" + err.string()) + "; sleep 30", 80, 25);
   EXPECT_EQ(WaitForFile(status), "2\n");
-  EXPECT_EQ(ReadFile(err), "terminal_demo: needs a full-screen terminal; TERM=dumb cannot place the cursor\n");
+  EXPECT_EQ(ReadHostFile(err), "terminal_demo: needs a full-screen terminal; TERM=dumb cannot place the cursor\n");
   EXPECT_EQ(SplitLines(tmux.Capture()), std::vector<std::string>(25));
 }
 
@@ -219,7 +219,7 @@ TEST_F(TerminalTest, SmallTerminalEndsWithCode2AndOneLine) {
   const auto status = dir_ / "status.txt";
   tmux.Start(DemoRecordingStatus("", status, "2>" + err.string()), 60, 20);
   EXPECT_EQ(WaitForFile(status), "2\n");
-  EXPECT_EQ(ReadFile(err), "terminal_demo: needs a terminal of at least 80x25; this one is 60x20\n");
+  EXPECT_EQ(ReadHostFile(err), "terminal_demo: needs a terminal of at least 80x25; this one is 60x20\n");
 }
 
 TEST(TerminalNoTty, NoTerminalEndsWithCode2AndOneLine) {
@@ -227,7 +227,7 @@ TEST(TerminalNoTty, NoTerminalEndsWithCode2AndOneLine) {
   const int status = std::system((std::string(ZEMP_TERMINAL_DEMO) + " </dev/null >/dev/null 2>" + err.string()).c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(ReadFile(err), "terminal_demo: needs a terminal on standard input and output\n");
+  EXPECT_EQ(ReadHostFile(err), "terminal_demo: needs a terminal on standard input and output\n");
   std::filesystem::remove(err);
 }
 

@@ -19,18 +19,10 @@
 
 #include <gtest/gtest.h>
 
-namespace zemp::tmux {
+#include "../support/command.h"
+#include "../support/host_files.h"
 
-inline std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  ::pclose(pipe);
-  return out;
-}
+namespace zemp::tmux {
 
 inline std::string Quote(const std::string& s) {
   std::string out = "'";
@@ -45,14 +37,7 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline bool HaveTmux() { return RunCommand("command -v tmux").find("tmux") != std::string::npos; }
+inline bool HaveTmux() { return testing::HaveCommand("tmux"); }
 
 // Polls until the condition holds; false after about ten seconds.
 inline bool PollUntil(const std::function<bool()>& condition) {
@@ -65,7 +50,7 @@ inline bool PollUntil(const std::function<bool()>& condition) {
 
 // True once the process is gone (or a zombie waiting to be reaped).
 inline bool ProcessEnded(int pid) {
-  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat = testing::ReadHostFile("/proc/" + std::to_string(pid) + "/stat");
   if (stat.empty()) return true;
   const auto close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
@@ -154,7 +139,7 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   std::string Tmux(const std::string& args) const {
-    return RunCommand("LANG=C.UTF-8 tmux -u -f /dev/null -L " + socket_ + " " + args);
+    return testing::RunCommand("LANG=C.UTF-8 tmux -u -f /dev/null -L " + socket_ + " " + args).output;
   }
   // Starts the shell command in a pane of the given size; the pane stays when the command ends.
   void Start(const std::string& shell_command, int width, int height) const {
@@ -233,7 +218,7 @@ class DemoTest : public ::testing::Test {
   // Waits until the file exists and gives its text.
   static std::string WaitForFile(const std::filesystem::path& p) {
     PollUntil([&] { return std::filesystem::exists(p); });
-    return ReadFile(p);
+    return testing::ReadHostFile(p);
   }
 
  protected:

@@ -25,9 +25,9 @@ class FilesTest : public ::testing::Test {
     SetDriveRoot(tmp.path());
     OverrideEnvironment({});
   }
-  void TearDown() override { ResetProcessOverrides(); }
   void ChangeDir(const std::string& rel) { ASSERT_EQ(chdir(tmp.Host(rel).c_str()), 0); }
   TempDir tmp;
+  ProcessOverrides process_overrides;
 };
 
 TEST_F(FilesTest, DrivesAreJudgedByLetter) {

@@ -37,7 +37,6 @@ class ViewerTest : public ::testing::Test {
   void TearDown() override {
     SetPrinterService({});
     InitPrinter();  // closes the host port file
-    ResetProcessOverrides();
     SetConsole(nullptr);
     SetClock(nullptr);
   }
@@ -95,6 +94,7 @@ class ViewerTest : public ::testing::Test {
   MemoryConsole con;
   FakeClock clock;
   TempDir dir;
+  ProcessOverrides process_overrides;
 };
 
 }  // namespace zemp::testing

@@ -1,14 +1,14 @@
-#include "installer/demo_collection.h"
+#include "publisher/demo_collection.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "collection/closing_note.h"
 #include "collection/compressed_packet.h"
-#include "installer/distribution_packet.h"
-#include "installer/update_run.h"
 #include "platform/dos_path.h"
+#include "publisher/distribution_packet.h"
 
 namespace zemp {
 

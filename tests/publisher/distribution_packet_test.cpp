@@ -1,4 +1,4 @@
-#include "installer/distribution_packet.h"
+#include "publisher/distribution_packet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "installer/topic_name.h"
+#include "packet/topic_name.h"
 
 #include <gtest/gtest.h>
 

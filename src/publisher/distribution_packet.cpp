@@ -1,14 +1,14 @@
-#include "installer/distribution_packet.h"
+#include "publisher/distribution_packet.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 
-#include "installer/topic_name.h"
 #include "packet/check_value.h"
 #include "packet/records.h"
 #include "packet/text_blocks.h"
+#include "packet/topic_name.h"
 #include "platform/cp437.h"
 #include "util/strings.h"
 
