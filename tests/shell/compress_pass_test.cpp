@@ -1,0 +1,102 @@
+// The compress pass both writing programs run, on a list of its own, and what a run owns for
+// itself: the pass's progress routine and the reader's settings end with their pass and run.
+#include "shell/compress_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../collection/collection_fixture.h"
+#include "../collection/packet_test_support.h"
+#include "collection/compressed_packet.h"
+#include "collection/reader_settings.h"
+#include "shell/program_run.h"
+#include "ui/drawing.h"
+
+namespace zemp {
+namespace {
+
+using testing::MakePacket;
+using testing::PacketState;
+
+class CompressPassTest : public testing::CollectionFixture {
+ protected:
+  void SetUp() override {
+    CollectionFixture::SetUp();
+    StartModules();
+    recorder.Install();
+    crt = MakePacket("CRT", 40, 1);
+    Write("ZEMP/CRT.ZMP", crt);
+    Write("ZEMP/GREPZEMP.ZMP", MakePacket("GREPZEMP", 10, 2));
+    Write("ZEMP/TINY.ZMP", "short");  // no header record: cannot be compressed
+    tmp.MakeDir("ZEMP/SUB.ZMP");
+  }
+
+  // The items in order, one per call.
+  NextCompressItem ItemsOf(std::vector<CompressItem> items) {
+    return [items = std::move(items), at = std::size_t{0}]() mutable -> std::optional<CompressItem> {
+      if (at == items.size()) return std::nullopt;
+      return items[at++];
+    };
+  }
+
+  testing::MessageRecorder recorder;
+  std::string crt;
+};
+
+TEST_F(CompressPassTest, CompressesWhatItShouldAndCountsEveryItem) {
+  CompressTally tally;
+  RunCompressPass(program->Watch(), " Compress ZEMP Files ", 4,
+                  ItemsOf({{"C:\\ZEMP\\CRT.ZMP"},
+                           {"C:\\ZEMP\\GREPZEMP.ZMP"},
+                           {"C:\\ZEMP\\SUB.ZMP", false},
+                           {"C:\\ZEMP\\TINY.ZMP"}}),
+                  tally);
+  EXPECT_EQ(tally.item_counter, 4);
+  EXPECT_EQ(tally.compressed, std::vector<std::string>{"CRT.ZMP"});
+  EXPECT_EQ(tally.left_alone, 1);
+  EXPECT_EQ(tally.failed, 1);
+  EXPECT_EQ(tally.bytes_before, crt.size());
+  EXPECT_EQ(tally.bytes_after, Read("ZEMP/CRT.ZMP").size());
+  EXPECT_EQ(testing::StateIn(tmp, "ZEMP/CRT.ZMP", crt), PacketState::kCompressed);
+  EXPECT_EQ(recorder.messages.size(), 1u);  // the packet that could not be compressed
+  EXPECT_NE(console.RowText(16).find("4 of 4 C:\\ZEMP\\TINY.ZMP"), std::string::npos)
+      << console.RowText(16);
+}
+
+TEST_F(CompressPassTest, EscapeBetweenTwoFilesStopsThePass) {
+  console.PushKey(0x011B);
+  CompressTally tally;
+  RunCompressPass(program->Watch(), " Compress ZEMP Files ", 1, ItemsOf({{"C:\\ZEMP\\CRT.ZMP"}}),
+                  tally);
+  EXPECT_EQ(tally.item_counter, 0);
+  EXPECT_EQ(Read("ZEMP/CRT.ZMP"), crt);
+}
+
+// After the pass, a compress elsewhere shows the plain archive bar again, not the pass's time.
+TEST_F(CompressPassTest, ThePassProgressRoutineEndsWithThePass) {
+  CompressTally tally;
+  RunCompressPass(program->Watch(), " Compress ZEMP Files ", 1, ItemsOf({}), tally);
+  Write("ZEMP/DOS.ZMP", MakePacket("DOS", 40, 3));
+  FillArea(1, 1, 25, 80, 7, ' ');
+  std::string name = "C:\\ZEMP\\DOS.ZMP";
+  CompressPacket(name, false);
+  ASSERT_TRUE(IsCompressedPacket(name));
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(console.RowText(row).find("Elapsed Time"), std::string::npos) << row;
+  }
+}
+
+TEST_F(CompressPassTest, EachRunHasSettingsOfItsOwn) {
+  Settings().sort_key = 't';
+  EXPECT_EQ(program->Settings().sort_key, 't');
+  StartModules();  // a fresh run
+  EXPECT_EQ(Settings().sort_key, 'n');
+  program.reset();
+  EXPECT_EQ(Settings().sort_key, 'n');  // outside a run: the defaults
+}
+
+}  // namespace
+}  // namespace zemp
