@@ -17,6 +17,7 @@
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
 #include "ui/keyboard.h"
+#include "ui/startup.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "viewer/file_viewer.h"
@@ -131,11 +132,10 @@ void BM_ViewerOpenAndEnd(benchmark::State& state) {
   BigFile& file = File();
   MemoryConsole console;
   SetConsole(&console);
-  InitScreen();
-  StartWindows();
-  InitKeyboard();
+  StartUserInterface();
   for (auto _ : state) {
-    FileViewer viewer({});
+    BrowserMemory memory;
+    FileViewer viewer({}, memory);
     if (viewer.Open(file.DosName(), "BIG") != FileViewer::OpenResult::kReady) {
       state.SkipWithError("the viewer did not open the file");
       break;

@@ -16,7 +16,7 @@ void ShowCollectionMessage(std::string_view text, bool fatal) {
   ErrorTone();
   std::uint8_t key = 0;
   const int col = ScreenWidth() / 2 - static_cast<int>(text.size()) / 2;
-  ShowButtonMessage(ScreenHeight() / 2, col, SchemeColour(8), text, key);
+  ShowButtonMessage(ScreenHeight() / 2, col, SchemeColour(ColourRole::kMessageBox), text, key);
   if (fatal) {
     AddExitNote(std::string(text));  // still to be read once the terminal is restored
     throw ProgramExit{kFailureExitCode};

@@ -1,12 +1,11 @@
 #include "collection/colour_scheme.h"
 
+#include "collection/reader_settings.h"
 #include "ui/screen.h"
 
 namespace zemp {
 
 namespace {
-ColourTable current = kLightGrayColours;
-
 struct NamedTable {
   std::string_view name;
   const ColourTable* table;
@@ -36,17 +35,18 @@ bool IsMonochromeDisplay() {
   }
 }
 
-void SetColourScheme(const ColourTable& table) {
-  current = IsMonochromeDisplay() ? kMonochromeColours : table;
+void ColourScheme::Set(const ColourTable& table) {
+  table_ = IsMonochromeDisplay() ? kMonochromeColours : table;
 }
 
-std::uint8_t SchemeColour(int entry) {
+std::uint8_t ColourScheme::Colour(ColourRole role) const {
+  const int entry = static_cast<int>(role);
   if (entry < 1 || entry > 9) return 0x07;
-  return current[static_cast<std::size_t>(entry - 1)];
+  return table_[static_cast<std::size_t>(entry - 1)];
 }
 
-std::string SchemeName() {
-  switch (current[0]) {
+std::string ColourScheme::Name() const {
+  switch (table_[0]) {
     case 0x78:
       return "LIGHTGRAY";
     case 0x1F:
@@ -64,6 +64,17 @@ std::string SchemeName() {
   }
 }
 
-void InitColourScheme() { current = kLightGrayColours; }
+void SetColourScheme(const ColourTable& table) { Settings().colours.Set(table); }
+std::uint8_t SchemeColour(ColourRole role) { return Settings().colours.Colour(role); }
+std::string SchemeName() { return Settings().colours.Name(); }
+
+WindowStyle SchemeWindowStyle(int frame_style, int shadow_style, int effect) {
+  const std::uint8_t window = SchemeColour(ColourRole::kWindow);
+  return {.attr = window,
+          .frame_attr = window,
+          .frame_style = frame_style,
+          .shadow_style = shadow_style,
+          .effect = effect};
+}
 
 }  // namespace zemp

@@ -1,13 +1,28 @@
 #pragma once
-// The colour scheme of every screen: nine attribute bytes, scheme colours 1 to 9 (1 window body
-// and frame, 2 status window second colour, 3 text lines, 4 titles, 5 highlights/dialogs/bars,
-// 6 list windows, 7 input fields, 8 message boxes, 9 function-key bar).
+// The colour scheme of every screen: nine attribute bytes, one per colour role. The scheme in use
+// belongs to the collection module's settings of the run (reader_settings.h), which start from
+// the "LIGHTGRAY" scheme; SchemeColour and its neighbours read and change that one.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "ui/windows.h"
+
 namespace zemp {
+
+// What each entry of a colour table colours, in table order.
+enum class ColourRole {
+  kWindow = 1,   // window bodies and frames
+  kStatusFrame,  // the frame of status windows
+  kText,         // text lines inside windows
+  kTitle,        // window titles and list headings
+  kHighlight,    // highlighted text, chosen items, dialog titles, progress bars
+  kList,         // list windows
+  kInputField,   // input fields of dialogs
+  kMessageBox,   // message boxes
+  kKeyBar,       // the function-key bar
+};
 
 using ColourTable = std::array<std::uint8_t, 9>;
 
@@ -27,14 +42,26 @@ const ColourTable* ColourTableNamed(std::string_view name);
 // monochrome adapter (video mode 7).
 bool IsMonochromeDisplay();
 
-// Makes the table the current scheme; on a monochrome display the monochrome table instead.
+// One colour scheme; a new one is "LIGHTGRAY".
+class ColourScheme {
+ public:
+  // Makes the table the scheme; on a monochrome display the monochrome table instead.
+  void Set(const ColourTable& table);
+  // The attribute of the role (7 for a value outside the roles).
+  std::uint8_t Colour(ColourRole role) const;
+  // The name of the scheme, found from its window colour; empty when it is none of the named ones.
+  std::string Name() const;
+
+ private:
+  ColourTable table_ = kLightGrayColours;
+};
+
+// The same on the scheme in use.
 void SetColourScheme(const ColourTable& table);
-// The attribute of entry 1 to 9 of the current scheme (7 for any other entry).
-std::uint8_t SchemeColour(int entry);
-// The name of the current scheme, found from entry 1; empty when it is none of the named ones.
+std::uint8_t SchemeColour(ColourRole role);
 std::string SchemeName();
 
-// Start-up: the "LIGHTGRAY" scheme.
-void InitColourScheme();
+// A window whose inside and frame take the scheme's window colour.
+WindowStyle SchemeWindowStyle(int frame_style, int shadow_style, int effect);
 
 }  // namespace zemp

@@ -59,9 +59,9 @@ class PacketWindow {
  public:
   PacketWindow(bool show, std::string_view title) {
     if (!show) return;
-    open_ = OpenFramedWindow(g.bar_row - 1, g.bar_col - 2, 3, 65, SchemeColour(1), SchemeColour(1),
-                             3, kShadowRight, kEffectExplode, kEdgeRaised);
-    if (open_) WriteTitle(kTitleTop, kTitleCentre, SchemeColour(4), title);
+    open_ = OpenFramedWindow({g.bar_row - 1, g.bar_col - 2, 3, 65},
+                             SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+    if (open_) WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);
   }
   ~PacketWindow() { Close(); }
   PacketWindow(const PacketWindow&) = delete;
@@ -164,8 +164,8 @@ bool ArchiveBar(std::uint32_t done, std::uint32_t total) {
     total /= 2;
     done /= 2;
   }
-  ShowProgress(g.bar_row, g.bar_col, kBarWidth, SchemeColour(3), static_cast<std::int32_t>(done),
-               static_cast<std::int32_t>(total));
+  ShowProgress(g.bar_row, g.bar_col, kBarWidth, SchemeColour(ColourRole::kText),
+               static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
   return true;
 }
 

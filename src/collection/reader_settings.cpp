@@ -95,7 +95,7 @@ void ApplySettingLine(ReaderSettings& r, std::string_view line) {
   const std::string& key = s.key;
   const std::string value = UpperCaseStr(s.value);
   if (key == "COLOR") {
-    if (const ColourTable* table = ColourTableNamed(value)) SetColourScheme(*table);
+    if (const ColourTable* table = ColourTableNamed(value)) r.colours.Set(*table);
   } else if (key == "43/50") {
     if (IsYes(value) && DetectAdapter() >= kAdapterEgaMono) CurrentConsole().SetTallMode(true);
   } else if (key == "ZEMPADDS") {
@@ -133,7 +133,7 @@ void ReadReaderSettings(ReaderSettings& r) {
   r.file_name = name;
   if (!FileExists(name)) return;
 
-  SetColourScheme(*ColourTableNamed("CYAN"));
+  r.colours.Set(*ColourTableNamed("CYAN"));
   r.added_snippets = true;
   r.use_unpacker = false;
   r.text_ext = "PAS";
@@ -152,7 +152,7 @@ int WriteReaderSettings(const ReaderSettings& r) {
   auto line = [&text](std::string_view key, std::string_view value) {
     text.append(key).append("=").append(value).append("\r\n");
   };
-  line("COLOR", SchemeName());
+  line("COLOR", r.colours.Name());
   line("43/50", CurrentConsole().TallMode() ? "YES" : "NO");
   line("SORT", std::string(1, r.sort_key));
   line("TEXTEXT", r.text_ext);

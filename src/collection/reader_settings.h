@@ -6,11 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "collection/colour_scheme.h"
+
 namespace zemp {
 
 inline constexpr std::string_view kReaderSettingsName = "READER.INI";
 
 struct ReaderSettings {
+  // COLOR: the colour scheme every screen of the run uses (also in the installer and ZEMPPACK,
+  // which keep the "LIGHTGRAY" start or the monochrome table).
+  ColourScheme colours;
   std::string collection_dir;  // ZEMPDIR
   std::string extract_dir;     // EXTRACTDIR
   char sort_key = 'n';         // SORT: c, f, n, s or t

@@ -108,8 +108,12 @@ void ShowError(const ErrorContext& ctx) {
   const bool has_action = !action.empty();
   const int height = has_action ? 11 : 9;
 
-  const bool opened = OpenWindow(kBoxTop, left, height, width, kBoxAttr, kBoxAttr, kBoxFrameStyle,
-                                 kShadowLeft, kEffectExplode);
+  const WindowStyle style{.attr = kBoxAttr,
+                          .frame_attr = kBoxAttr,
+                          .frame_style = kBoxFrameStyle,
+                          .shadow_style = kShadowLeft,
+                          .effect = kEffectExplode};
+  const bool opened = OpenWindow({kBoxTop, left, height, width}, style);
   if (opened) WriteTitle(kTitleTop, kTitleCentre, kTitleAttr, CategoryTitle(category));
 
   WriteAt(12, label_col, kLabelAttr, "Error Source      : ");

@@ -60,7 +60,7 @@ void InstallerMain(ProgramRun& run, InstallerRun& result) {
     ResetWorkingCopies();   // the packets met and appended to by earlier runs
     BuildMessageIndex(kWorkPacketName,
                       {[](std::string_view text) {
-                         ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), text);
+                         ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame), SchemeColour(ColourRole::kHighlight), text);
                        },
                        [] { CloseWindow(); }});
     RunUpdate(run, kWorkPacketName, result.update);

@@ -87,8 +87,6 @@ class MergeExpander {
   MergeExpander& operator=(const MergeExpander&) = delete;
 };
 
-std::uint8_t Colour(int entry) { return SchemeColour(entry); }
-
 // True when the file's first record carries the packet maker word.
 bool HasPacketHeader(std::string_view path) {
   DosFile file;
@@ -132,10 +130,10 @@ std::string UpdateWork::TopicTitlePart(const std::string& path, bool existed_bef
 
 void UpdateWork::ShowMergeProgress(const MessageHeader& h, const std::string& title_part,
                                    int total) {
-  WriteAt(16, 7, Colour(3),
+  WriteAt(16, 7, SchemeColour(ColourRole::kText),
           PadRight(NumberText(s.item_counter, 0, false), 4) + PadRight(h.topic + title_part, 58));
-  WriteAt(16, 59, Colour(3), "Time : " + ElapsedText(run_.Watch()));
-  ShowProgress(17, 7, 64, Colour(3), s.item_counter, total);
+  WriteAt(16, 59, SchemeColour(ColourRole::kText), "Time : " + ElapsedText(run_.Watch()));
+  ShowProgress(17, 7, 64, SchemeColour(ColourRole::kText), s.item_counter, total);
 }
 
 // Counts a topic packet that got a message, once, as created by this run or changed.
@@ -150,8 +148,8 @@ void UpdateWork::MergeMessages() {
   WriteCollectionPathLine(s.collection_dir);
   s.item_counter = 0;
   StartTimer(run_.Watch());
-  OpenFramedWindow(15, 5, 5, 68, Colour(1), Colour(1), 3, kShadowRight, kEffectExplode, kEdgeRaised);
-  WriteTitle(kTitleTop, kTitleCentre, Colour(4), " Update ZEMP : " + NamePart(s.work_name) + " ");
+  OpenFramedWindow({15, 5, 5, 68}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Update ZEMP : " + NamePart(s.work_name) + " ");
 
   const MergeExpander expander(
       [this](std::string_view path) { return ExpandTopicPacket(path); });
@@ -208,9 +206,9 @@ void UpdateWork::MergeMessages() {
 }
 
 void UpdateWork::CompressTouchedFiles() {
-  OpenSunkenWindow(16, 20, 3, 35, Colour(1), Colour(1), 4, kShadowRight, kEffectExplode);
+  OpenSunkenWindow({16, 20, 3, 35}, SchemeWindowStyle(4, kShadowRight, kEffectExplode));
   s.asked = true;
-  const bool yes = AskYesNo(17, 22, Colour(3), " Compress Files (Y/N) ", 'Y', s.answer);
+  const bool yes = AskYesNo(17, 22, SchemeColour(ColourRole::kText), " Compress Files (Y/N) ", 'Y', s.answer);
   if (!yes) return;
 
   CloseWindow();

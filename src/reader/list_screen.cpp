@@ -28,15 +28,16 @@ int ListBottomRow() { return ScreenHeight() - 2; }
 int MessageRow() { return ScreenHeight() - 1; }
 int KeyBarRow() { return ScreenHeight(); }
 
-std::uint8_t KeyBarHighlight() { return ComposeAttr(14, SchemeColour(9)); }
+std::uint8_t KeyBarHighlight() { return ComposeAttr(14, SchemeColour(ColourRole::kKeyBar)); }
 
 void DrawListFrame(std::string_view title, std::string_view heading, std::string_view keys) {
   const int width = ScreenWidth();
-  WriteAt(1, 1, SchemeColour(1), PadRight(title, width));
-  WriteHighlighted(2, 1, ComposeAttr(14, SchemeColour(4)), SchemeColour(4),
-                   PadMarked(heading, width));
+  WriteAt(1, 1, SchemeColour(ColourRole::kWindow), PadRight(title, width));
+  WriteHighlighted(2, 1, ComposeAttr(14, SchemeColour(ColourRole::kTitle)),
+                   SchemeColour(ColourRole::kTitle), PadMarked(heading, width));
   ShowListMessage("");
-  WriteHighlighted(KeyBarRow(), 1, KeyBarHighlight(), SchemeColour(9), PadMarked(keys, width));
+  WriteHighlighted(KeyBarRow(), 1, KeyBarHighlight(), SchemeColour(ColourRole::kKeyBar),
+                   PadMarked(keys, width));
 }
 
 bool WorkTickPassed() {
@@ -48,7 +49,7 @@ bool WorkTickPassed() {
 }
 
 void ShowListMessage(std::string_view text) {
-  WriteAt(MessageRow(), 1, SchemeColour(3), PadRight(text, ScreenWidth()));
+  WriteAt(MessageRow(), 1, SchemeColour(ColourRole::kText), PadRight(text, ScreenWidth()));
 }
 
 void ListView::SetCount(int count) {
@@ -87,7 +88,8 @@ bool ListView::Move(std::uint8_t key) {
 void ListView::Draw(const std::function<std::string(int)>& row_text,
                     std::string_view empty_hint) const {
   const int width = ScreenWidth();
-  const std::uint8_t normal = SchemeColour(6), chosen = SchemeColour(5);
+  const std::uint8_t normal = SchemeColour(ColourRole::kList),
+                     chosen = SchemeColour(ColourRole::kHighlight);
   for (int row = ListTopRow(); row <= ListBottomRow(); ++row) {
     const int i = top_ + row - ListTopRow();
     if (count_ == 0) {
@@ -105,14 +107,13 @@ void ShowKeyHelp(std::string_view title, const std::vector<std::string>& lines) 
   const int width = 60;
   const int top = std::max(1, (ScreenHeight() - height) / 2 + 1);
   const int left = (ScreenWidth() - width) / 2 + 1;
-  if (!OpenWindow(top, left, height, width, SchemeColour(1), SchemeColour(1), 3, kShadowRight,
-                  kEffectPlain)) {
+  if (!OpenWindow({top, left, height, width}, SchemeWindowStyle(3, kShadowRight, kEffectPlain))) {
     return;
   }
-  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(4), title);
-  WriteTitle(kTitleBottom, kTitleCentre, SchemeColour(4), " Any Key Continues ");
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);
+  WriteTitle(kTitleBottom, kTitleCentre, SchemeColour(ColourRole::kTitle), " Any Key Continues ");
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    WriteAt(top + 1 + static_cast<int>(i), left + 2, SchemeColour(3),
+    WriteAt(top + 1 + static_cast<int>(i), left + 2, SchemeColour(ColourRole::kText),
             PadRight(lines[i], width - 4));
   }
   ReadKeyCode();

@@ -42,14 +42,13 @@ char AskSortKey(char current) {
   const std::vector<std::string> lines = {" ~C~onference", " ~N~umber", " ~F~rom", " ~S~ubject",
                                           " ~T~o"};
   const int top = (ScreenHeight() - 7) / 2 + 1, left = 30;
-  if (!OpenWindow(top, left, 7, 20, SchemeColour(1), SchemeColour(1), 3, kShadowRight,
-                  kEffectPlain)) {
+  if (!OpenWindow({top, left, 7, 20}, SchemeWindowStyle(3, kShadowRight, kEffectPlain))) {
     return current;
   }
-  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(4), " SORT BY ");
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " SORT BY ");
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    WriteHighlighted(top + 1 + static_cast<int>(i), left + 2, SchemeColour(5), SchemeColour(3),
-                     PadRight(lines[i], 18));
+    WriteHighlighted(top + 1 + static_cast<int>(i), left + 2, SchemeColour(ColourRole::kHighlight),
+                     SchemeColour(ColourRole::kText), PadRight(lines[i], 18));
   }
   const char key = LowerCaseChar(static_cast<char>(ReadKeyCode()));
   CloseWindow();

@@ -33,7 +33,8 @@ bool WriteViewText(const std::string& name, const std::string& blocks) {
 void DrawHeader(const MessageHeader& h, const MessageRef& ref, const TopicPacket& topic,
                 int position, int count) {
   const int width = ScreenWidth();
-  const std::uint8_t normal = SchemeColour(3), hi = SchemeColour(5);
+  const std::uint8_t normal = SchemeColour(ColourRole::kText),
+                     hi = SchemeColour(ColourRole::kHighlight);
   const std::string row1 =
       " ~From :~ " + PadRight(FieldText(h.from), 27) + "~To :~ " + FieldText(h.to);
   const std::string row2 = " ~Subj :~ " + PadRight(FieldText(h.subject), 27) + "~Date :~ " +
@@ -82,7 +83,7 @@ int ViewMessages(ReaderSession& session, const std::vector<MessageRef>& refs, in
     con.SetTextAttr(kViewColours.text);
     std::uint8_t key = kCodeEscape;
     {
-      FileViewer viewer(kViewColours, kMessageHeaderRows + 1);
+      FileViewer viewer(kViewColours, session.ViewerMemory(), kMessageHeaderRows + 1);
       const std::string title = ref.packet + " #" + std::to_string(m->header.number);
       if (viewer.Open(text_file, title) != FileViewer::OpenResult::kReady) break;
       viewer.GoHome();

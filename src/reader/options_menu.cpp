@@ -53,7 +53,8 @@ std::string ItemText(const ReaderSettings& s, int item, bool tall) {
 bool EditValue(std::string& value, std::string_view title, std::string_view label) {
   std::string text = value;
   std::uint8_t key = 0;
-  InputDialog(text, title, label, SchemeColour(1), SchemeColour(7), SchemeColour(5), 0, key);
+  InputDialog(text, title, label, SchemeColour(ColourRole::kWindow),
+              SchemeColour(ColourRole::kInputField), SchemeColour(ColourRole::kHighlight), 0, key);
   if (key != kCodeEnter) return false;
   value = text;
   return true;
@@ -106,14 +107,16 @@ void RunOptionsMenu(ReaderSettings& settings) {
   const int left = (ScreenWidth() - kWidth) / 2 + 1;
   int item = 0;
   for (;;) {
-    if (!OpenWindow(top, left, height, kWidth, SchemeColour(1), SchemeColour(1), 3, kShadowRight,
-                    kEffectPlain)) {
+    if (!OpenWindow({top, left, height, kWidth},
+                    SchemeWindowStyle(3, kShadowRight, kEffectPlain))) {
       return;
     }
-    WriteTitle(kTitleTop, kTitleCentre, SchemeColour(4), " OPTIONS ");
-    WriteTitle(kTitleBottom, kTitleCentre, SchemeColour(4), " Enter Changes  Esc Closes ");
+    WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " OPTIONS ");
+    WriteTitle(kTitleBottom, kTitleCentre, SchemeColour(ColourRole::kTitle),
+               " Enter Changes  Esc Closes ");
     for (int i = 0; i < kItems; ++i) {
-      WriteAt(top + 2 + i, left + 2, i == item ? SchemeColour(5) : SchemeColour(3),
+      WriteAt(top + 2 + i, left + 2,
+              i == item ? SchemeColour(ColourRole::kHighlight) : SchemeColour(ColourRole::kText),
               PadRight(" " + ItemText(settings, i, tall), kWidth - 4).substr(0, kWidth - 4));
     }
     const std::uint8_t key = ReadKeyCode();

@@ -77,7 +77,7 @@ void ReaderMain(ProgramRun& run, ReaderRunInfo& result) {
   }
   CloseAllWindows();
   con.SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, ' ');
+  FillArea(ScreenArea(), 7, ' ');
   ShowCursor();
 }
 

@@ -10,6 +10,7 @@
 #include "collection/reader_settings.h"
 #include "reader/private_temp.h"
 #include "reader/topic_packet.h"
+#include "viewer/text_browser.h"
 
 namespace zemp {
 
@@ -34,6 +35,8 @@ class ReaderSession {
   ReaderSettings& Settings() { return settings_; }
   const PrivateTempDir& Temp() const { return temp_; }
   ReaderCounts& Counts() { return counts_; }
+  // What the message viewer keeps from one message to the next.
+  BrowserMemory& ViewerMemory() { return viewer_memory_; }
 
   // The topic packet at path, opened afresh when fresh is set or unless the one opened last is
   // that file unchanged (same size and modification time). A damaged packet is shown in a message
@@ -45,6 +48,7 @@ class ReaderSession {
   ReaderSettings& settings_;  // the program run's
   PrivateTempDir temp_;
   ReaderCounts counts_;
+  BrowserMemory viewer_memory_;
   TopicPacket topic_;
   std::int64_t topic_size_ = -1;
   std::int64_t topic_time_ = 0;

@@ -31,7 +31,8 @@ std::string ResultRow(const SearchHit& hit) {
 void RunSearch(ReaderSession& session, const std::vector<TopicInfo>& topics, bool case_sensitive) {
   std::uint8_t exit_key = 0;
   InputDialog(asked_text, case_sensitive ? " Search (exact case) " : " Search (case ignored) ",
-              " Find : ", SchemeColour(1), SchemeColour(7), SchemeColour(5), 0, exit_key);
+              " Find : ", SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kInputField),
+              SchemeColour(ColourRole::kHighlight), 0, exit_key);
   if (exit_key != kCodeEnter || asked_text.empty()) return;
   const std::string search = PrepareSearchText(asked_text, case_sensitive);
   ++session.Counts().searches;

@@ -122,8 +122,9 @@ void RunTopicList(ReaderSession& session) {
       case 'O': RunOptionsMenu(session.Settings()); break;
       case 'D': {
         std::string dir = AddBackslash(session.Dir());
-        if (!AskCollectionDir(dir, " ZEMP Directory ", SchemeColour(1), SchemeColour(7),
-                              SchemeColour(5))) {
+        if (!AskCollectionDir(dir, " ZEMP Directory ", SchemeColour(ColourRole::kWindow),
+                              SchemeColour(ColourRole::kInputField),
+                              SchemeColour(ColourRole::kHighlight))) {
           break;
         }
         session.SetDir(AddBackslash(DosFullPath(dir)));

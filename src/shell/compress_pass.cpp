@@ -35,7 +35,7 @@ bool LeaveAlone(const std::string& name) {
 }  // namespace
 
 void WriteElapsedTime(const Stopwatch& watch) {
-  WriteAt(16, 50, SchemeColour(3), "Elapsed Time : " + ElapsedText(watch));
+  WriteAt(16, 50, SchemeColour(ColourRole::kText), "Elapsed Time : " + ElapsedText(watch));
 }
 
 bool ElapsedTimeProgress(const Stopwatch& watch, std::uint32_t done, std::uint32_t total) {
@@ -49,19 +49,18 @@ void RunCompressPass(Stopwatch& watch, std::string_view title, int total,
   const PassProgress progress(watch);
   tally.item_counter = 0;
   StartTimer(watch);
-  OpenFramedWindow(15, 8, 6, 65, SchemeColour(1), SchemeColour(1), 3, kShadowRight,
-                   kEffectExplode, kEdgeRaised);
-  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(4), title);
+  OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);
 
   std::optional<CompressItem> item = next();
   while (item && !TakeKeyIf(kCodeEscape)) {
     ++tally.item_counter;
-    WriteAt(16, 10, SchemeColour(3),
+    WriteAt(16, 10, SchemeColour(ColourRole::kText),
             PadRight(NumberText(tally.item_counter, 0, false) + " of " +
                          NumberText(total, 0, false) + " " + item->name,
                      55));
     WriteElapsedTime(watch);
-    ShowProgress(17, 10, 61, SchemeColour(5), tally.item_counter, total);
+    ShowProgress(17, 10, 61, SchemeColour(ColourRole::kHighlight), tally.item_counter, total);
     if (item->is_file && LeaveAlone(item->name)) {
       ++tally.left_alone;
     } else if (item->is_file) {

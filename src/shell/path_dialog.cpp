@@ -37,7 +37,7 @@ void FindCollectionDir(std::string& dir) {
 }
 
 void SearchCollectionDir(std::string& dir) {
-  ShowStatusWindow(SchemeColour(1), SchemeColour(2), SchemeColour(5), ".. Finding ZEMP path ");
+  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame), SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
   FindCollectionDir(dir);
   CloseWindow();
 }

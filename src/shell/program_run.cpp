@@ -60,8 +60,6 @@ void PreparePrinter(std::string& printer) {
 ProgramRun::ProgramRun() : settings_before_(UseReaderSettings(&settings_)) {
   try {
     StartUserInterface();
-    InitPrinter();
-    InitColourScheme();
     StartErrorHandler();
     StartOpenFiles();
     InitArchiver();

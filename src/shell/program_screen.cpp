@@ -14,24 +14,24 @@ namespace zemp {
 void FillProgramScreen(std::uint8_t fill) {
   HideCursor();
   CurrentConsole().SetTextAttr(7);
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 7, fill);
+  FillArea(ScreenArea(), 7, fill);
 }
 
 void ShowIntroPanel(const ProgramTexts& texts) {
-  OpenPanelWindow(1, 1, ScreenHeight(), ScreenWidth(), ScreenHeight(), SchemeColour(1),
-                  kShadowNone, kEffectExplode);
-  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(4), texts.intro_title);
+  OpenPanelWindow(ScreenArea(), ScreenHeight(), SchemeColour(ColourRole::kWindow), kShadowNone,
+                  kEffectExplode);
+  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle), texts.intro_title);
   for (std::size_t i = 0; i < texts.intro_lines.size(); ++i) {
     if (texts.intro_lines[i].empty()) continue;
-    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(3), SchemeColour(1),
+    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText), SchemeColour(ColourRole::kWindow),
                      texts.intro_lines[i]);
   }
 }
 
 bool ChooseCollection(ProgramRun& run, const ProgramTexts& texts, std::string& dir) {
   SearchCollectionDir(dir);
-  if (!AskCollectionDir(dir, texts.dialog_title, SchemeColour(1), SchemeColour(7),
-                        SchemeColour(5))) {
+  if (!AskCollectionDir(dir, texts.dialog_title, SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kInputField),
+                        SchemeColour(ColourRole::kHighlight))) {
     return false;
   }
   run.ClaimCollection(dir);
@@ -39,7 +39,7 @@ bool ChooseCollection(ProgramRun& run, const ProgramTexts& texts, std::string& d
 }
 
 void WriteCollectionPathLine(std::string_view dir) {
-  WriteHighlighted(22, 4, SchemeColour(5), SchemeColour(1),
+  WriteHighlighted(22, 4, SchemeColour(ColourRole::kHighlight), SchemeColour(ColourRole::kWindow),
                    CenterText("ZEMP Path : ~" + std::string(dir), 75));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
+#include "ui/startup_steps.h"
 #include "util/strings.h"
 
 namespace zemp {
@@ -38,23 +39,26 @@ constexpr int kProgressLeftColour = 15;
 std::string Repeat(std::uint8_t ch, int n) { return RepeatChar(static_cast<char>(ch), n); }
 }  // namespace
 
-void FillArea(int top, int left, int bottom, int right, std::uint8_t attr, std::uint8_t ch) {
-  right = std::min(right, ScreenWidth());
-  if (bottom < top || right < left) return;
-  const std::string line = Repeat(ch, right - left + 1);
-  for (int row = top; row <= bottom; ++row) WriteAt(row, left, attr, line);
+void FillArea(const Rect& area, std::uint8_t attr, std::uint8_t ch) {
+  const int right = std::min(area.Right(), ScreenWidth());
+  if (area.height <= 0 || right < area.left) return;
+  const std::string line = Repeat(ch, right - area.left + 1);
+  for (int row = area.top; row <= area.Bottom(); ++row) WriteAt(row, area.left, attr, line);
 }
 
-void ShadeArea(int top, int left, int bottom, int right, std::uint8_t attr) {
-  right = std::min(right, ScreenWidth());
-  if (bottom < top || right < left) return;
-  for (int row = top; row <= bottom; ++row) CurrentConsole().SetAttrs(row, left, right - left + 1, attr);
+void ShadeArea(const Rect& area, std::uint8_t attr) {
+  const int right = std::min(area.Right(), ScreenWidth());
+  if (area.height <= 0 || right < area.left) return;
+  for (int row = area.top; row <= area.Bottom(); ++row) {
+    CurrentConsole().SetAttrs(row, area.left, right - area.left + 1, attr);
+  }
 }
 
-void DrawFrame(int left, int top, int right, int bottom, std::uint8_t frame_attr,
-               std::uint8_t title_attr, std::string_view title) {
+void DrawFrame(const Rect& area, std::uint8_t frame_attr, std::uint8_t title_attr,
+               std::string_view title) {
   const std::string_view s = working_set;
-  const int w = right - left + 1;
+  const int top = area.top, left = area.left, bottom = area.Bottom(), right = area.Right();
+  const int w = area.width;
   const int inner = w - 2;
   WriteAt(top, left, frame_attr, std::string(1, s[0]) + Repeat(s[4], inner) + s[2]);
   for (int row = top + 1; row <= bottom - 1; ++row) {
@@ -68,38 +72,36 @@ void DrawFrame(int left, int top, int right, int bottom, std::uint8_t frame_attr
   }
 }
 
-void DrawBox(int top, int left, int height, int width, std::uint8_t attr, std::uint8_t frame_attr,
-             int style) {
-  if (height < 2 || width < 2) return;
+void DrawBox(const Rect& box, std::uint8_t attr, std::uint8_t frame_attr, int style) {
+  if (box.height < 2 || box.width < 2) return;
   if (style != 0) {
     SelectFrameSet(style);
-    DrawFrame(left, top, left + width - 1, top + height - 1, frame_attr, frame_attr, {});
-    FillArea(top + 1, left + 1, top + height - 2, left + width - 2, attr, ' ');
+    DrawFrame(box, frame_attr, frame_attr, {});
+    FillArea({box.top + 1, box.left + 1, box.height - 2, box.width - 2}, attr, ' ');
   } else {
-    FillArea(top, left, top + height - 1, left + width - 1, attr, ' ');
+    FillArea(box, attr, ' ');
   }
 }
 
-void DrawEdgedBox(int top, int left, int height, int width, std::uint8_t attr, int style,
-                  int effect, int edge) {
+void DrawEdgedBox(const Rect& box, std::uint8_t attr, int style, int effect, int edge) {
   const std::uint8_t frame_attr = ComposeAttr(0, attr);
   if (effect == kEffectPlain) {
-    DrawBox(top, left, height, width, attr, frame_attr, style);
+    DrawBox(box, attr, frame_attr, style);
   } else {
-    ExplodeBox(top, left, height, width, attr, frame_attr, style);
+    ExplodeBox(box, attr, frame_attr, style);
   }
   const std::uint8_t bright = ComposeAttr(15, attr);
   if (edge == kEdgeRaised) {
-    ShadeArea(top, left, top, left + width - 2, bright);
-    ShadeArea(top, left, top + height - 1, left, bright);
+    ShadeArea({box.top, box.left, 1, box.width - 1}, bright);
+    ShadeArea({box.top, box.left, box.height, 1}, bright);
   } else if (edge == kEdgeSunken) {
-    ShadeArea(top + height - 1, left + 1, top + height - 1, left + width - 1, bright);
-    ShadeArea(top, left + width - 1, top + height - 1, left + width - 1, bright);
+    ShadeArea({box.Bottom(), box.left + 1, 1, box.width - 1}, bright);
+    ShadeArea({box.top, box.Right(), box.height, 1}, bright);
   }
 }
 
-void ExplodeBox(int top, int left, int height, int width, std::uint8_t attr,
-                std::uint8_t frame_attr, int style) {
+void ExplodeBox(const Rect& box, std::uint8_t attr, std::uint8_t frame_attr, int style) {
+  const int top = box.top, left = box.left, height = box.height, width = box.width;
   int r1 = top + height / 2, r2 = top + height - height / 2;
   int c1 = left + width / 2, c2 = left + width - width / 2;
   const int step = std::min(width / std::max(height, 1) + 1, 4);
@@ -108,24 +110,25 @@ void ExplodeBox(int top, int left, int height, int width, std::uint8_t attr,
     if (r2 < top + height) ++r2;
     if (c1 > left) c1 = std::max(c1 - step, left);
     if (c2 < left + width) c2 = std::min(c2 + step, left + width);
-    DrawBox(r1, c1, r2 - r1, c2 - c1, attr, frame_attr, style);
+    DrawBox({r1, c1, r2 - r1, c2 - c1}, attr, frame_attr, style);
     WaitMs(static_cast<std::uint32_t>(ExplodeStepMs()));
   } while (!(r1 == top && r2 == top + height && c1 == left && c2 == left + width));
 }
 
-void DrawShadow(int top, int left, int height, int width, std::uint8_t attr, int shadow_style) {
+void DrawShadow(const Rect& box, std::uint8_t attr, int shadow_style) {
+  const int top = box.top, left = box.left, height = box.height, width = box.width;
   const int probe_row = top + height + 1;
   if (probe_row <= ScreenHeight() && CurrentConsole().GetCell(probe_row, left).attr == attr) {
     attr = attr > 7 ? 7 : 8;
   }
   if (shadow_style == kShadowRight) {
     const int x = left + width < ScreenWidth() - 1 ? 1 : 0;
-    ShadeArea(top + 1, left + width, top + height - 1, left + width + x, attr);
-    ShadeArea(top + height, left + 2, top + height, left + width + x, attr);
+    ShadeArea(Corners(top + 1, left + width, top + height - 1, left + width + x), attr);
+    ShadeArea(Corners(top + height, left + 2, top + height, left + width + x), attr);
   } else if (shadow_style == kShadowLeft) {
     const int y = left <= 3 ? 1 : 2;
-    ShadeArea(top + 1, left - y, top + height - 1, left - 1, attr);
-    ShadeArea(top + height, left - y, top + height, left + width - 2, attr);
+    ShadeArea(Corners(top + 1, left - y, top + height - 1, left - 1), attr);
+    ShadeArea(Corners(top + height, left - y, top + height, left + width - 2), attr);
   }
 }
 

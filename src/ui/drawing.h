@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/screen.h"
+
 namespace zemp {
 
 // Shadow styles.
@@ -20,27 +22,24 @@ inline constexpr int kEdgeSunken = 8;
 // Frame style of panel windows.
 inline constexpr int kFramePanel = 11;
 
-// Every cell of the rectangle gets the character and the attribute (right limited to the screen
-// width; nothing when bottom < top).
-void FillArea(int top, int left, int bottom, int right, std::uint8_t attr, std::uint8_t ch);
+// Every cell of the rectangle gets the character and the attribute (its right edge limited to the
+// screen width; nothing when it has no rows).
+void FillArea(const Rect& area, std::uint8_t attr, std::uint8_t ch);
 // Every cell of the rectangle gets the attribute; characters stay.
-void ShadeArea(int top, int left, int bottom, int right, std::uint8_t attr);
+void ShadeArea(const Rect& area, std::uint8_t attr);
 
 // A frame from working set 0: corners, lines and sides, and a centred title cut to the inside.
-void DrawFrame(int left, int top, int right, int bottom, std::uint8_t frame_attr,
-               std::uint8_t title_attr, std::string_view title);
+void DrawFrame(const Rect& area, std::uint8_t frame_attr, std::uint8_t title_attr,
+               std::string_view title);
 // A box filled with blanks in attr, framed with set style in frame_attr (style 0: no frame).
-void DrawBox(int top, int left, int height, int width, std::uint8_t attr, std::uint8_t frame_attr,
-             int style);
+void DrawBox(const Rect& box, std::uint8_t attr, std::uint8_t frame_attr, int style);
 // A box whose frame is black on attr's background, with raised or sunken white edge lines;
 // effect kEffectPlain draws at once, anything else explodes.
-void DrawEdgedBox(int top, int left, int height, int width, std::uint8_t attr, int style,
-                  int effect, int edge);
+void DrawEdgedBox(const Rect& box, std::uint8_t attr, int style, int effect, int edge);
 // DrawBox growing from the centre, one step per explode delay.
-void ExplodeBox(int top, int left, int height, int width, std::uint8_t attr,
-                std::uint8_t frame_attr, int style);
+void ExplodeBox(const Rect& box, std::uint8_t attr, std::uint8_t frame_attr, int style);
 // Recolours the cells of the shadow of a box (styles kShadowRight, kShadowLeft; others nothing).
-void DrawShadow(int top, int left, int height, int width, std::uint8_t attr, int shadow_style);
+void DrawShadow(const Rect& box, std::uint8_t attr, int shadow_style);
 
 // A progress bar of width cells at row, col with its scale line below on the first calls
 // (current below 2); returns the percentage shown, 0 to 100.
@@ -59,7 +58,5 @@ int ExplodeStepMs();
 std::string_view WorkingFrameSet();
 // Copies frame set n (1-12) into the working set; other numbers leave it as it is.
 void SelectFrameSet(int n);
-// Start-up of the module: the working set is the single-line set.
-void InitDrawing();
 
 }  // namespace zemp

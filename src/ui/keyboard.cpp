@@ -2,6 +2,7 @@
 
 #include "platform/console_keys.h"
 #include "platform/interrupt.h"
+#include "ui/startup_steps.h"
 
 namespace zemp {
 

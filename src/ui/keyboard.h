@@ -47,7 +47,4 @@ KeyRoutine KeyReadingRoutine();
 // Reads one key through the key reading routine.
 std::uint8_t ReadKeyViaRoutine();
 
-// Start-up of the module: the key reading routine is ReadKeyCode, waiting keys are discarded.
-void InitKeyboard();
-
 }  // namespace zemp

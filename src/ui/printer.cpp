@@ -7,94 +7,87 @@
 #include <cerrno>
 
 #include "platform/process.h"
+#include "ui/startup_steps.h"
 
 namespace zemp {
 
 namespace {
 constexpr std::size_t kBufferSize = 128;
 
-// Open descriptors of the host's ports, closed at start-up, on a new selection and at exit.
-class HostPorts {
- public:
-  ~HostPorts() { CloseAll(); }
-  void CloseAll() {
-    for (int& fd : fds_) {
-      if (fd >= 0) ::close(fd);
-      fd = -1;
-    }
-  }
-  std::uint8_t Send(int port, std::uint8_t byte) {
-    int& fd = fds_[static_cast<std::size_t>(port)];
-    if (fd < 0) fd = Open(port);
-    if (fd < 0) return kPrinterTimeOut;
-    ssize_t written;
-    do {
-      written = ::write(fd, &byte, 1);
-    } while (written < 0 && errno == EINTR);
-    return written == 1 ? kPrinterReady : kPrinterTimeOut;
-  }
+int OpenHostPort(int port) {
+  const std::string variable = "LPT" + std::to_string(port + 1);
+  const std::string path = GetEnv(variable);
+  if (!path.empty()) return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const std::string device = "/dev/lp" + std::to_string(port);
+  return ::open(device.c_str(), O_WRONLY | O_CLOEXEC);
+}
 
- private:
-  static int Open(int port) {
-    const std::string variable = "LPT" + std::to_string(port + 1);
-    const std::string path = GetEnv(variable);
-    if (!path.empty()) return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    const std::string device = "/dev/lp" + std::to_string(port);
-    return ::open(device.c_str(), O_WRONLY | O_CLOEXEC);
+Printer program_printer;
+}  // namespace
+
+void Printer::ClosePorts() {
+  for (int& fd : host_fds_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
   }
-  std::array<int, 3> fds_{-1, -1, -1};
-};
+}
 
-HostPorts host_ports;
-PrinterService service;
-int port = 0;
-std::string buffer;
-
-std::uint8_t SendByte(std::uint8_t byte) {
-  return service ? service(port, byte) : host_ports.Send(port, byte);
+std::uint8_t Printer::SendByte(std::uint8_t byte) {
+  if (service_) return service_(port_, byte);
+  int& fd = host_fds_[static_cast<std::size_t>(port_)];
+  if (fd < 0) fd = OpenHostPort(port_);
+  if (fd < 0) return kPrinterTimeOut;
+  ssize_t written;
+  do {
+    written = ::write(fd, &byte, 1);
+  } while (written < 0 && errno == EINTR);
+  return written == 1 ? kPrinterReady : kPrinterTimeOut;
 }
 
 // Sends the waiting bytes in order; on a refusal the rest stays waiting.
-int Flush() {
+int Printer::Flush() {
   std::size_t sent = 0;
   int result = 0;
-  for (; sent < buffer.size(); ++sent) {
-    const std::uint8_t status = SendByte(static_cast<std::uint8_t>(buffer[sent]));
+  for (; sent < buffer_.size(); ++sent) {
+    const std::uint8_t status = SendByte(static_cast<std::uint8_t>(buffer_[sent]));
     if ((status & kPrinterSelected) == 0) {
       result = status;
       break;
     }
   }
-  buffer.erase(0, sent);
+  buffer_.erase(0, sent);
   return result;
 }
-}  // namespace
 
-void SelectPrinter(int n) {
-  port = n >= 1 && n <= 3 ? n - 1 : 0;
-  buffer.clear();
-  host_ports.CloseAll();
+void Printer::Select(int n) {
+  port_ = n >= 1 && n <= 3 ? n - 1 : 0;
+  buffer_.clear();
+  ClosePorts();
 }
 
-int PrinterPort() { return port; }
-std::string PrinterName() { return "LPT" + std::to_string(port + 1); }
+std::string Printer::Name() const { return "LPT" + std::to_string(port_ + 1); }
 
-int PrinterWrite(std::string_view text) {
+int Printer::Write(std::string_view text) {
   for (char c : text) {
-    if (buffer.size() == kBufferSize) {
+    if (buffer_.size() == kBufferSize) {
       if (const int status = Flush(); status != 0) return status;
     }
-    buffer += c;
+    buffer_ += c;
   }
   return Flush();
 }
 
-int PrinterWriteLine(std::string_view text) { return PrinterWrite(std::string(text) + "\r\n"); }
+int Printer::WriteLine(std::string_view text) { return Write(std::string(text) + "\r\n"); }
 
-std::size_t PrinterPending() { return buffer.size(); }
+Printer& ProgramPrinter() { return program_printer; }
+void SelectPrinter(int n) { program_printer.Select(n); }
+int PrinterPort() { return program_printer.Port(); }
+std::string PrinterName() { return program_printer.Name(); }
+int PrinterWrite(std::string_view text) { return program_printer.Write(text); }
+int PrinterWriteLine(std::string_view text) { return program_printer.WriteLine(text); }
+std::size_t PrinterPending() { return program_printer.Pending(); }
+void SetPrinterService(PrinterService s) { program_printer.SetService(std::move(s)); }
 
-void SetPrinterService(PrinterService s) { service = std::move(s); }
-
-void InitPrinter() { SelectPrinter(1); }
+void InitPrinter() { program_printer.Select(1); }
 
 }  // namespace zemp

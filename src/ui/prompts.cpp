@@ -39,16 +39,16 @@ void ShowButtonMessage(int row, int col, std::uint8_t attr, std::string_view tex
   while (length + col + 2 > 78) --col;
   const int visible = length - static_cast<int>(std::count(text.begin(), text.end(), '~'));
   const auto blinking = static_cast<std::uint8_t>(attr | BlinkBit());
-  DrawEdgedBox(row, col, 3, visible + 4, attr, 3, kEffectPlain, kEdgeRaised);
+  DrawEdgedBox({row, col, 3, visible + 4}, attr, 3, kEffectPlain, kEdgeRaised);
   WriteHighlighted(row + 1, col + 2, attr, blinking, text);
   key = ReadKeyViaRoutine();
   // The button is pressed: drawn sunken for a moment.
   AreaBuffer rows;
-  SaveArea(1, row, ScreenWidth(), row + 2, true, rows);
-  DrawEdgedBox(row, col, 3, visible + 4, attr, 3, kEffectPlain, kEdgeSunken);
+  SaveArea({row, 1, 3, ScreenWidth()}, true, rows);
+  DrawEdgedBox({row, col, 3, visible + 4}, attr, 3, kEffectPlain, kEdgeSunken);
   WriteHighlighted(row + 1, col + 2, attr, blinking, text);
   WaitMs(250);
-  RestoreArea(1, row, ScreenWidth(), row + 2, true, rows);
+  RestoreArea({row, 1, 3, ScreenWidth()}, true, rows);
   RestoreScreen(save);
   RestoreCursorShape(shape);
 }
@@ -75,8 +75,13 @@ void InputDialog(std::string& text, std::string_view title, std::string_view lab
   const int row = ScreenHeight() / 2 + 2;
   const int col = ScreenWidth() / 2 - ScreenWidth() / 3 - 5;
   AttentionTone();
-  const bool opened =
-      OpenFramedWindow(row, col, 3, 65, attr, attr, 3, kShadowLeft, kEffectExplode, kEdgeSunken);
+  const bool opened = OpenFramedWindow({row, col, 3, 65},
+                                       {.attr = attr,
+                                        .frame_attr = attr,
+                                        .frame_style = 3,
+                                        .shadow_style = kShadowLeft,
+                                        .effect = kEffectExplode},
+                                       kEdgeSunken);
   WriteTitle(kTitleTop, kTitleCentre, title_attr, title);
   WriteAt(row + 1, col + 2, attr, label);
   ShowCursor();

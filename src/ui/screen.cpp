@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/sound.h"
+#include "ui/startup_steps.h"
 
 namespace zemp {
 
@@ -28,6 +29,7 @@ AreaBuffer AllocateCells(std::size_t count) {
 
 int ScreenWidth() { return Con().Width(); }
 int ScreenHeight() { return Con().Height(); }
+Rect ScreenArea() { return {1, 1, ScreenHeight(), ScreenWidth()}; }
 
 std::uint8_t BlinkBit() { return Con().Blinking() ? 0x80 : 0x00; }
 
@@ -86,9 +88,9 @@ std::uint8_t ComposeAttr(int colour, std::uint8_t attr) {
   return static_cast<std::uint8_t>(result == 0 ? 7 : result);
 }
 
-void SaveArea(int left, int top, int right, int bottom, bool allocate, AreaBuffer& buffer) {
-  const int width = right - left + 1;
-  const int height = bottom - top + 1;
+void SaveArea(const Rect& area, bool allocate, AreaBuffer& buffer) {
+  const int width = area.width;
+  const int height = area.height;
   if (width <= 0 || height <= 0) return;
   const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (allocate) {
@@ -98,17 +100,21 @@ void SaveArea(int left, int top, int right, int bottom, bool allocate, AreaBuffe
   }
   if (!buffer) return;
   Cell* out = buffer->data();
-  for (int row = top; row <= bottom; ++row, out += width) Con().ReadCells(row, left, width, out);
+  for (int row = area.top; row <= area.Bottom(); ++row, out += width) {
+    Con().ReadCells(row, area.left, width, out);
+  }
 }
 
-void RestoreArea(int left, int top, int right, int bottom, bool release, AreaBuffer& buffer) {
+void RestoreArea(const Rect& area, bool release, AreaBuffer& buffer) {
   if (!buffer) return;
-  const int width = right - left + 1;
-  const int height = bottom - top + 1;
+  const int width = area.width;
+  const int height = area.height;
   if (width > 0 && height > 0 &&
       buffer->size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     const Cell* in = buffer->data();
-    for (int row = top; row <= bottom; ++row, in += width) Con().WriteCells(row, left, in, width);
+    for (int row = area.top; row <= area.Bottom(); ++row, in += width) {
+      Con().WriteCells(row, area.left, in, width);
+    }
   }
   if (release) buffer.reset();
 }
@@ -119,13 +125,13 @@ void SaveScreen(ScreenSave& save) {
   save.cursor_row = Con().CursorRow();
   save.cursor_col = Con().CursorCol();
   save.cursor_shape = Con().CursorShape();
-  SaveArea(1, 1, ScreenWidth(), ScreenHeight(), false, save.cells);
+  SaveArea(ScreenArea(), false, save.cells);
   save.text_attr = Con().TextAttr();
 }
 
 void RestoreScreen(ScreenSave& save) {
   if (!save.cells) return;
-  RestoreArea(1, 1, ScreenWidth(), ScreenHeight(), true, save.cells);
+  RestoreArea(ScreenArea(), true, save.cells);
   Con().PlaceCursor(save.cursor_row, save.cursor_col);
   Con().SetCursorShape(save.cursor_shape);
   Con().SetTextAttr(save.text_attr);

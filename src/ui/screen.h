@@ -16,6 +16,24 @@ namespace zemp {
 int ScreenWidth();
 int ScreenHeight();
 
+// A rectangle of screen cells: its top-left cell, counted from 1, and its size. Every area and
+// window of the screen layer is given this way.
+struct Rect {
+  int top = 1;
+  int left = 1;
+  int height = 0;
+  int width = 0;
+  int Bottom() const { return top + height - 1; }
+  int Right() const { return left + width - 1; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+// The rectangle between two corner cells.
+constexpr Rect Corners(int top, int left, int bottom, int right) {
+  return {top, left, bottom - top + 1, right - left + 1};
+}
+// The whole screen.
+Rect ScreenArea();
+
 // 128 while blinking is on, 0 while it is off; OR it into an attribute to make text blink.
 std::uint8_t BlinkBit();
 
@@ -37,9 +55,9 @@ using AreaBuffer = std::optional<std::vector<Cell>>;
 // Copies the rectangle's cells row by row into buffer (a new buffer when allocate is set).
 // When memory runs out: the refuse tone, " Out Of Memory !! " on the last row in the text
 // attribute, a 5 s wait, and the buffer stays none.
-void SaveArea(int left, int top, int right, int bottom, bool allocate, AreaBuffer& buffer);
+void SaveArea(const Rect& area, bool allocate, AreaBuffer& buffer);
 // Copies the cells back; with release set the buffer is dropped afterwards.
-void RestoreArea(int left, int top, int right, int bottom, bool release, AreaBuffer& buffer);
+void RestoreArea(const Rect& area, bool release, AreaBuffer& buffer);
 
 struct ScreenSave {
   AreaBuffer cells;
@@ -61,8 +79,6 @@ void PlaceCursor(int row, int col);  // counted from the screen's top-left corne
 // The display adapter (AdapterCode values).
 std::uint8_t DetectAdapter();
 
-// Start-up of the module: forgets any simulated memory shortage.
-void InitScreen();
 // For tests: makes every following screen save fail as if the heap were exhausted.
 void SimulateHeapExhausted(bool exhausted);
 

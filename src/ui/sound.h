@@ -23,7 +23,4 @@ void ClickTone();
 bool SoundOn();
 void SetSoundOn(bool on);
 
-// Start-up of the module: the sound switch on.
-void InitSound();
-
 }  // namespace zemp

@@ -1,9 +1,6 @@
 #include "ui/startup.h"
 
-#include "ui/keyboard.h"
-#include "ui/screen.h"
-#include "ui/sound.h"
-#include "ui/windows.h"
+#include "ui/startup_steps.h"
 
 namespace zemp {
 
@@ -12,6 +9,7 @@ void StartUserInterface() {
   StartWindows();
   InitSound();
   InitKeyboard();
+  InitPrinter();
 }
 
 }  // namespace zemp

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "ui/sound.h"
+#include "ui/startup_steps.h"
 
 namespace zemp {
 
@@ -14,8 +15,11 @@ Console& Con() { return CurrentConsole(); }
 
 std::uint8_t Byte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
+// The rectangle of a record, frame included.
+Rect BoxOf(const WindowRecord& r) { return {r.top, r.left, r.height, r.width}; }
+
 // The screen rectangle whose cells a window saves: its own, widened for shadow and panel.
-ScreenRect SavedRect(const WindowRecord& r) {
+Rect SavedRect(const WindowRecord& r) {
   int top = r.top, left = r.left, height = r.height, width = r.width;
   if (r.shadow_style == kShadowRight) {
     width += 2;
@@ -35,7 +39,7 @@ ScreenRect SavedRect(const WindowRecord& r) {
   height = std::min(height, ScreenHeight());
   left = std::min(left, ScreenWidth());
   width = std::min(width, ScreenWidth());
-  return {top, left, top + height - 1, left + width - 1};
+  return {top, left, height, width};
 }
 
 // The area of a record that becomes the output window: its inside when it has a frame.
@@ -62,8 +66,7 @@ WindowRecord& PushRecord() {
 }
 
 void SaveRecordArea(const WindowRecord& r, AreaBuffer& buffer) {
-  const ScreenRect s = SavedRect(r);
-  SaveArea(s.left, s.top, s.right, s.bottom, true, buffer);
+  SaveArea(SavedRect(r), true, buffer);
 }
 
 void EnterWindow(const ScreenRect& area, std::uint16_t shape) {
@@ -101,53 +104,51 @@ void InitWindows(std::uint8_t attr, bool clear) {
   if (clear) Con().ClearOutputWindow();
 }
 
-bool OpenWindow(int top, int left, int height, int width, std::uint8_t attr,
-                std::uint8_t frame_attr, int frame_style, int shadow_style, int effect) {
+bool OpenWindow(const Rect& box, const WindowStyle& style) {
   if (StackFull()) return false;
   WindowRecord& r = PushRecord();
-  r.top = Byte(std::max(top, 1));
-  r.left = Byte(std::max(left, 1));
-  r.height = Byte(std::max(height, 1));
-  r.width = Byte(std::max(width, 1));
+  r.top = Byte(std::max(box.top, 1));
+  r.left = Byte(std::max(box.left, 1));
+  r.height = Byte(std::max(box.height, 1));
+  r.width = Byte(std::max(box.width, 1));
   r.outer_height = r.height;
-  r.attr = attr;
-  r.frame_attr = frame_attr;
-  r.frame_style = Byte(frame_style);
-  r.shadow_style = Byte(shadow_style);
-  r.open_effect = Byte(effect);
+  r.attr = style.attr;
+  r.frame_attr = style.frame_attr;
+  r.frame_style = Byte(style.frame_style);
+  r.shadow_style = Byte(style.shadow_style);
+  r.open_effect = Byte(style.effect);
   const std::uint16_t shape = SaveAndHideCursor();
   SaveRecordArea(r, stack.saved[static_cast<std::size_t>(stack.top)]);
-  if (effect == kEffectExplode) {
-    ExplodeBox(r.top, r.left, r.height, r.width, attr, frame_attr, frame_style);
+  if (style.effect == kEffectExplode) {
+    ExplodeBox(BoxOf(r), style.attr, style.frame_attr, style.frame_style);
   } else {
-    DrawBox(r.top, r.left, r.height, r.width, attr, frame_attr, frame_style);
+    DrawBox(BoxOf(r), style.attr, style.frame_attr, style.frame_style);
   }
-  DrawShadow(r.top, r.left, r.height, r.width, 8, shadow_style);
+  DrawShadow(BoxOf(r), 8, style.shadow_style);
   EnterWindow(OutputArea(r), shape);
   return true;
 }
 
-bool OpenFramedWindow(int top, int left, int height, int width, std::uint8_t attr,
-                      std::uint8_t frame_attr, int frame_style, int shadow_style, int effect,
-                      int edge) {
-  if (frame_style < 2 || frame_style > 4) frame_style = 3;
-  if (!OpenWindow(top, left, height, width, attr, frame_attr, 0, shadow_style, effect)) return false;
+bool OpenFramedWindow(const Rect& box, const WindowStyle& style, int edge) {
+  WindowStyle unframed = style;
+  unframed.frame_style = 0;
+  if (!OpenWindow(box, unframed)) return false;
+  const int frame_style = style.frame_style < 2 || style.frame_style > 4 ? 3 : style.frame_style;
   WindowRecord& r = stack.records[static_cast<std::size_t>(stack.top)];
-  DrawEdgedBox(r.top, r.left, r.height, r.width, attr, frame_style, kEffectPlain, edge);
+  DrawEdgedBox(BoxOf(r), style.attr, frame_style, kEffectPlain, edge);
   r.frame_style = Byte(frame_style);
   Con().SetOutputWindow(OutputArea(r));
   return true;
 }
 
-bool OpenSunkenWindow(int top, int left, int height, int width, std::uint8_t attr,
-                      std::uint8_t frame_attr, int frame_style, int shadow_style, int effect) {
-  return OpenFramedWindow(top, left, height, width, attr, frame_attr, frame_style, shadow_style,
-                          effect, kEdgeSunken);
+bool OpenSunkenWindow(const Rect& box, const WindowStyle& style) {
+  return OpenFramedWindow(box, style, kEdgeSunken);
 }
 
-bool OpenPanelWindow(int top, int left, int height, int width, int outer_height,
-                     std::uint8_t attr, int shadow_style, int effect) {
+bool OpenPanelWindow(const Rect& box, int outer_height, std::uint8_t attr, int shadow_style,
+                     int effect) {
   if (StackFull()) return false;
+  int top = box.top, left = box.left, height = box.height, width = box.width;
   WindowRecord& r = PushRecord();
   top = std::max(top, 2);
   left = std::max(left, 3);
@@ -167,9 +168,9 @@ bool OpenPanelWindow(int top, int left, int height, int width, int outer_height,
   r.open_effect = Byte(effect);
   SaveRecordArea(r, stack.saved[static_cast<std::size_t>(stack.top)]);
   const std::uint16_t shape = SaveAndHideCursor();
-  DrawEdgedBox(r.top - 1, r.left - 2, outer_height, r.width + 4, attr, 3, effect, kEdgeRaised);
-  DrawEdgedBox(r.top, r.left, r.height, r.width, attr, 3, kEffectPlain, kEdgeSunken);
-  DrawShadow(r.top - 1, r.left - 2, outer_height, r.width + 4, 8, shadow_style);
+  DrawEdgedBox({r.top - 1, r.left - 2, outer_height, r.width + 4}, attr, 3, effect, kEdgeRaised);
+  DrawEdgedBox(BoxOf(r), attr, 3, kEffectPlain, kEdgeSunken);
+  DrawShadow({r.top - 1, r.left - 2, outer_height, r.width + 4}, 8, shadow_style);
   EnterWindow(OutputArea(r), shape);
   return true;
 }
@@ -177,8 +178,12 @@ bool OpenPanelWindow(int top, int left, int height, int width, int outer_height,
 bool OpenStatusWindow(int row, int col, std::uint8_t attr, std::uint8_t frame_attr,
                       std::uint8_t text_attr, std::string_view text) {
   const int length = static_cast<int>(text.size());
-  if (!OpenFramedWindow(row, col, 3, length + 4, attr, frame_attr, 3, kShadowRight,
-                        kEffectExplode, kEdgeSunken)) {
+  const WindowStyle style{.attr = attr,
+                          .frame_attr = frame_attr,
+                          .frame_style = 3,
+                          .shadow_style = kShadowRight,
+                          .effect = kEffectExplode};
+  if (!OpenFramedWindow({row, col, 3, length + 4}, style, kEdgeSunken)) {
     return false;
   }
   ExpandText(row + 1, col + 2, text_attr, 10, text);
@@ -198,7 +203,7 @@ void CloseWindowAnimated() {
   const std::uint16_t shape = SaveAndHideCursor();
   WindowRecord r = stack.records[static_cast<std::size_t>(stack.top)];
   AreaBuffer& saved = stack.saved[static_cast<std::size_t>(stack.top)];
-  const ScreenRect s = SavedRect(r);
+  const Rect s = SavedRect(r);
   if (r.frame_style == 11 || r.frame_style == 12) r.frame_style = 3;
   if (r.open_effect == kEffectExplode) {
     const int h = r.height, w = r.width;
@@ -215,12 +220,12 @@ void CloseWindowAnimated() {
       if (r2 > tr2) --r2;
       if (c1 < tc1) c1 = std::min(c1 + step, tc1);
       if (c2 > tc2) c2 = std::max(c2 - step, tc2);
-      if (saved) RestoreArea(s.left, s.top, s.right, s.bottom, false, saved);
-      DrawBox(r1, c1, r2 - r1, c2 - c1, r.attr, r.frame_attr, r.frame_style);
+      if (saved) RestoreArea(s, false, saved);
+      DrawBox({r1, c1, r2 - r1, c2 - c1}, r.attr, r.frame_attr, r.frame_style);
       WaitMs(static_cast<std::uint32_t>(ExplodeStepMs()));
     } while (!(c1 == tc1 && c2 == tc2 && r1 == tr1 && r2 == tr2));
   }
-  if (saved) RestoreArea(s.left, s.top, s.right, s.bottom, true, saved);
+  if (saved) RestoreArea(s, true, saved);
   saved.reset();
   --stack.top;
   const WindowRecord& now = stack.records[static_cast<std::size_t>(stack.top)];

@@ -46,26 +46,30 @@ inline constexpr int kTitleLeft = 7;
 inline constexpr int kTitleRight = 8;
 inline constexpr int kTitleCentre = 10;
 
-// Start-up of the module: the working frame set reset and InitWindows(7, false).
-void StartWindows();
-
 // Empties the stack; record 0 becomes the whole screen. With clear set the text attribute
 // becomes attr and the screen is cleared.
 void InitWindows(std::uint8_t attr, bool clear);
 
-// Each open returns false, after writing two bells and "Too Many Windows!" through console text
-// output, when 30 windows are open already; nothing is opened then.
-bool OpenWindow(int top, int left, int height, int width, std::uint8_t attr,
-                std::uint8_t frame_attr, int frame_style, int shadow_style, int effect);
-// Frame styles outside 2-4 become 3; the frame is black on attr's background with edge lines.
-bool OpenFramedWindow(int top, int left, int height, int width, std::uint8_t attr,
-                      std::uint8_t frame_attr, int frame_style, int shadow_style, int effect,
-                      int edge);
-bool OpenSunkenWindow(int top, int left, int height, int width, std::uint8_t attr,
-                      std::uint8_t frame_attr, int frame_style, int shadow_style, int effect);
-// A raised outer panel around a sunken inner box.
-bool OpenPanelWindow(int top, int left, int height, int width, int outer_height,
-                     std::uint8_t attr, int shadow_style, int effect);
+// How a window looks: inside and frame attributes, frame set (0 no frame), shadow and how it opens.
+struct WindowStyle {
+  std::uint8_t attr = 0x07;
+  std::uint8_t frame_attr = 0x07;
+  int frame_style = 0;
+  int shadow_style = kShadowNone;
+  int effect = kEffectPlain;
+};
+
+// Each open takes the window's rectangle, frame included, and returns false, after writing two
+// bells and "Too Many Windows!" through console text output, when 30 windows are open already;
+// nothing is opened then.
+bool OpenWindow(const Rect& box, const WindowStyle& style);
+// Frame styles outside 2-4 become 3; the frame is black on attr's background with edge lines
+// (kEdgeRaised or kEdgeSunken).
+bool OpenFramedWindow(const Rect& box, const WindowStyle& style, int edge);
+bool OpenSunkenWindow(const Rect& box, const WindowStyle& style);
+// A raised outer panel of outer_height rows around a sunken inner box.
+bool OpenPanelWindow(const Rect& box, int outer_height, std::uint8_t attr, int shadow_style,
+                     int effect);
 // A framed window of 3 rows around a blinking message grown from its centre.
 bool OpenStatusWindow(int row, int col, std::uint8_t attr, std::uint8_t frame_attr,
                       std::uint8_t text_attr, std::string_view text);

@@ -16,9 +16,6 @@
 namespace zemp {
 namespace {
 
-// The text the search dialog offers; it keeps its value for the program run.
-std::string asked_text;
-
 constexpr int kAnsiCheckLines = 20;
 
 // Key words the ANSI replay reacts to (either keyboard's "-" and "+").
@@ -37,13 +34,8 @@ std::string PadShown(std::string_view text, int cells) {
 
 }  // namespace
 
-void InitFileViewer() {
-  asked_text.clear();
-  InitTextBrowser();
-}
-
-FileViewer::FileViewer(ViewerColours colours, int top_row)
-    : TextBrowser({1, top_row, ScreenWidth(), ScreenHeight()}, 0, colours.text),
+FileViewer::FileViewer(ViewerColours colours, BrowserMemory& memory, int top_row)
+    : TextBrowser({1, top_row, ScreenWidth(), ScreenHeight()}, 0, colours.text, memory),
       colours_(colours) {
   const BrowserArea& a = Area();
   last_window_row_ = std::min(ScreenHeight() - 1, a.bottom);
@@ -55,8 +47,8 @@ FileViewer::~FileViewer() { Close(); }
 
 FileViewer::OpenResult FileViewer::Open(std::string_view file_name, std::string_view title) {
   const BrowserArea a = Area();
-  window_open_ = OpenWindow(a.top, a.left, last_window_row_ - a.top + 1, a.right - a.left + 1,
-                            colours_.window, colours_.text, 0, kShadowNone, kEffectPlain);
+  window_open_ = OpenWindow({a.top, a.left, last_window_row_ - a.top + 1, a.right - a.left + 1},
+                            {.attr = colours_.window, .frame_attr = colours_.text});
   std::string caption = " VIEW : ";
   caption.append(title).append(" ");
   WriteTitle(kTitleTop, kTitleCentre, colours_.title, caption);
@@ -126,13 +118,16 @@ void FileViewer::ShowMessage(std::string_view text, bool click) {
 }
 
 void FileViewer::ShowHelp() {
-  if (!OpenWindow(2, 20, 22, 40, colours_.window, colours_.text, 3, kShadowLeft, kEffectPlain)) {
+  if (!OpenWindow({2, 20, 22, 40}, {.attr = colours_.window,
+                                    .frame_attr = colours_.text,
+                                    .frame_style = 3,
+                                    .shadow_style = kShadowLeft})) {
     return;
   }
   WriteTitle(kTitleTop, kTitleCentre, colours_.title, " VIEW : HELP ");
   WriteTitle(kTitleBottom, kTitleLeft, static_cast<std::uint8_t>(colours_.status | BlinkBit()),
              " Any Key Continues ");
-  HelpBrowser help({22, 4, 58, 21}, colours_.text);
+  HelpBrowser help({22, 4, 58, 21}, colours_.text, Memory());
   help.DrawAllRows();
   ReadKey();
   FlushKeyboard();
@@ -144,9 +139,10 @@ std::string FileViewer::AskValue(std::string_view prompt) {
   std::string label(prompt);
   label += ' ';
   std::uint8_t exit_key = 0;
-  InputDialog(asked_text, " ENTER VALUE ", label, colours_.text, colours_.highlight,
-              colours_.status, 0, exit_key);
-  return exit_key == kCodeEnter ? asked_text : std::string();
+  std::string& asked = Memory().asked_text;
+  InputDialog(asked, " ENTER VALUE ", label, colours_.text, colours_.highlight, colours_.status, 0,
+              exit_key);
+  return exit_key == kCodeEnter ? asked : std::string();
 }
 
 void FileViewer::AnsiDisplay() {
@@ -154,7 +150,7 @@ void FileViewer::AnsiDisplay() {
   ScreenSave screen;
   SaveScreen(screen);
   const BrowserArea& a = Area();
-  FillArea(a.top, a.left, a.bottom, a.right, TextAttr(), ' ');
+  FillArea(Corners(a.top, a.left, a.bottom, a.right), TextAttr(), ' ');
   WriteAt(status_row_, 1, colours_.status, PadRight(" ", ScreenWidth()));
   WriteHighlighted(status_row_, status_col_, colours_.highlight, colours_.status,
                    "            ~+~ Speed Up    ~-~ Slow Down    ~Space~ - Pause    ~ESC~ - Stop");
@@ -204,7 +200,9 @@ void ViewFile(std::string_view file_name, std::string_view title, std::uint8_t t
   const std::string shown_title = DefaultIfBlank(title, name);
   con.SetOutputWindow({1, 1, ScreenHeight(), ScreenWidth()});
   {
-    FileViewer viewer({text_colour, window_colour, title_colour, status_colour, highlight_colour});
+    BrowserMemory memory;
+    FileViewer viewer({text_colour, window_colour, title_colour, status_colour, highlight_colour},
+                      memory);
     const FileViewer::OpenResult opened = viewer.Open(name, shown_title);
     if (opened == FileViewer::OpenResult::kNoMemory) {
       viewer.Close();  // so that the message is not covered by the cells behind the window

@@ -33,8 +33,9 @@ class FileViewer final : public TextBrowser {
   };
 
   // A viewer on the whole screen from row top_row down (rows above it stay for the caller, for
-  // example a message header); nothing is drawn until Open.
-  explicit FileViewer(ViewerColours colours, int top_row = 1);
+  // example a message header); nothing is drawn until Open. It keeps memory, which must
+  // outlive it.
+  FileViewer(ViewerColours colours, BrowserMemory& memory, int top_row = 1);
   // Closes the window and the reader when they are still open.
   ~FileViewer() override;
 
@@ -67,15 +68,12 @@ class FileViewer final : public TextBrowser {
   int ansi_delay_ = kAnsiStartDelay;
 };
 
-// Shows the file until Escape is pressed, then puts the screen and the text attribute back. When
+// Shows the file until Escape is pressed, then puts the screen and the text attribute back; the
+// view starts with a fresh BrowserMemory. When
 // no reader can be had: "Not enough memory." on the console and as an exit note, and
 // ProgramExit{kFailureExitCode}.
 void ViewFile(std::string_view file_name, std::string_view title, std::uint8_t text_colour,
               std::uint8_t window_colour, std::uint8_t title_colour, std::uint8_t status_colour,
               std::uint8_t highlight_colour);
-
-// Start-up of the module: the text kept by the search dialog is emptied and the automatic
-// scrolling delay is 750 ms again.
-void InitFileViewer();
 
 }  // namespace zemp

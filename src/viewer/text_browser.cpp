@@ -13,9 +13,6 @@
 namespace zemp {
 namespace {
 
-constexpr std::uint16_t kStartAutoScrollDelay = 750;
-std::uint16_t auto_scroll_delay = kStartAutoScrollDelay;
-
 constexpr int kMaxFirstColumn = 255;
 constexpr int kColumnStep = 8;
 
@@ -49,13 +46,10 @@ std::string PrinterFailureMessage(int status) {
   return PrinterName() + " not ready (status " + std::to_string(status) + ") .. any Key";
 }
 
-std::uint16_t AutoScrollDelay() { return auto_scroll_delay; }
-
-void InitTextBrowser() { auto_scroll_delay = kStartAutoScrollDelay; }
-
-TextBrowser::TextBrowser(BrowserArea area, std::int32_t line_count, std::uint8_t text_attr)
+TextBrowser::TextBrowser(BrowserArea area, std::int32_t line_count, std::uint8_t text_attr,
+                         BrowserMemory& memory)
     : area_(area), line_count_(line_count), text_attr_(text_attr),
-      key_routine_(KeyReadingRoutine()) {}
+      key_routine_(KeyReadingRoutine()), memory_(memory) {}
 
 void TextBrowser::ShowRow(int r) {
   const std::string line = GetLine(top_line_ + r - 1);
@@ -136,12 +130,12 @@ void TextBrowser::AutoScroll() {
     if (KeyPressed()) {
       const std::uint8_t key = ReadKey();
       if (key < '0' || key > '9') return;
-      auto_scroll_delay = static_cast<std::uint16_t>((key - '0' + 1) * 150);
+      memory_.auto_scroll_delay = static_cast<std::uint16_t>((key - '0' + 1) * 150);
       continue;
     }
     LineDown();
     ShowStatus();
-    WaitMs(auto_scroll_delay);
+    WaitMs(memory_.auto_scroll_delay);
   }
 }
 
@@ -250,8 +244,8 @@ std::uint8_t TextBrowser::HandleKey() {
   }
 }
 
-HelpBrowser::HelpBrowser(BrowserArea area, std::uint8_t text_attr)
-    : TextBrowser(area, kLines, text_attr) {}
+HelpBrowser::HelpBrowser(BrowserArea area, std::uint8_t text_attr, BrowserMemory& memory)
+    : TextBrowser(area, kLines, text_attr, memory) {}
 
 std::string HelpBrowser::GetLine(std::int32_t n) {
   if (n < 1 || n > kLines) return {};

@@ -16,18 +16,22 @@ struct BrowserArea {
   int left = 1, top = 1, right = 80, bottom = 25;
 };
 
-// The automatic scrolling delay in milliseconds: 750 at start, kept between uses; a digit d
-// typed while scrolling makes it (d + 1) * 150.
-std::uint16_t AutoScrollDelay();
+// What browsers keep from one view to the next, owned by their user (a reader session, one
+// ViewFile call): the automatic scrolling delay in milliseconds, which a digit d typed while
+// scrolling makes (d + 1) * 150, and the text last typed into the viewer's value dialog.
+struct BrowserMemory {
+  std::uint16_t auto_scroll_delay = 750;
+  std::string asked_text;
+};
+
 // The status-row message when the print device refuses the text with the given status.
 std::string PrinterFailureMessage(int status);
 
-// Start-up of the module: the automatic scrolling delay back to 750 ms.
-void InitTextBrowser();
-
 class TextBrowser {
  public:
-  TextBrowser(BrowserArea area, std::int32_t line_count, std::uint8_t text_attr);
+  // The browser keeps memory, which must outlive it.
+  TextBrowser(BrowserArea area, std::int32_t line_count, std::uint8_t text_attr,
+              BrowserMemory& memory);
   virtual ~TextBrowser() = default;
   TextBrowser(const TextBrowser&) = delete;
   TextBrowser& operator=(const TextBrowser&) = delete;
@@ -86,6 +90,7 @@ class TextBrowser {
   const std::string& SearchText() const { return search_text_; }
   bool CaseSensitive() const { return case_sensitive_; }
   KeyRoutine KeyReader() const { return key_routine_; }
+  BrowserMemory& Memory() const { return memory_; }
   // A key through the browser's key routine.
   std::uint8_t ReadKey() { return key_routine_(); }
 
@@ -110,13 +115,14 @@ class TextBrowser {
   std::string search_text_;
   bool case_sensitive_ = false;
   KeyRoutine key_routine_;
+  BrowserMemory& memory_;
 };
 
 // The viewer's key help: 18 fixed lines.
 class HelpBrowser final : public TextBrowser {
  public:
   static constexpr int kLines = 18;
-  HelpBrowser(BrowserArea area, std::uint8_t text_attr);
+  HelpBrowser(BrowserArea area, std::uint8_t text_attr, BrowserMemory& memory);
   std::string GetLine(std::int32_t n) override;
 };
 

@@ -111,7 +111,7 @@ TEST_F(ReaderSettingsTest, BlueOnMonochromeDisplayGivesMonochromeTable) {
   SetConsole(&mono);
   Write("READER.INI", "COLOR=BLUE\r\n");
   ReadReaderSettings();
-  EXPECT_EQ(SchemeColour(1), 0x70);
+  EXPECT_EQ(SchemeColour(ColourRole::kWindow), 0x70);
   EXPECT_EQ(SchemeName(), "");
   SetConsole(&console);
 }
@@ -148,7 +148,6 @@ TEST_F(ReaderSettingsTest, WritesEveryLineInOrderAndReadsItBack) {
   EXPECT_FALSE(Exists("READER.$$$"));
 
   Settings() = DefaultReaderSettings();
-  InitColourScheme();
   ReadReaderSettings();
   EXPECT_EQ(SchemeName(), "MAGENTA");
   EXPECT_EQ(Settings().sort_key, 'c');

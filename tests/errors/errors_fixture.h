@@ -26,7 +26,6 @@ class ErrorsTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     SetDriveRoot(tmp.path());
-    InitKeyboard();
     ResetDosErrors();
     StartErrorHandler();
     StartOpenFiles();

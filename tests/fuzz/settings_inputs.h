@@ -68,7 +68,7 @@ struct SettingsSnapshot {
 };
 
 inline SettingsSnapshot TakeSettings(const ReaderSettings& s) {
-  return {SchemeName(),
+  return {s.colours.Name(),
           std::string(1, s.sort_key),
           s.text_ext,
           s.printer,
@@ -82,7 +82,6 @@ inline std::string RunSettingsFileInput(std::string_view bytes) {
   WriteHostFile("READER.INI", bytes);
   CurrentConsole().SetTallMode(false);
   ReaderSettings s = DefaultReaderSettings();
-  InitColourScheme();
   ReadReaderSettings(s);
   if (std::string_view("cfnst").find(s.sort_key) == std::string_view::npos) return "sort key";
   if (s.text_ext.empty() || s.text_ext.size() > 8) return "text extension length";
@@ -96,7 +95,6 @@ inline std::string RunSettingsFileInput(std::string_view bytes) {
   }
   CurrentConsole().SetTallMode(false);
   ReaderSettings again = DefaultReaderSettings();
-  InitColourScheme();
   ReadReaderSettings(again);
   if (!(TakeSettings(again) == first)) return "the file written does not read back the same";
   return "";

@@ -14,6 +14,7 @@
 #include "collection/reader_settings.h"
 #include "shell/program_run.h"
 #include "ui/drawing.h"
+#include "ui/screen.h"
 
 namespace zemp {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(CompressPassTest, ThePassProgressRoutineEndsWithThePass) {
   CompressTally tally;
   RunCompressPass(program->Watch(), " Compress ZEMP Files ", 1, ItemsOf({}), tally);
   Write("ZEMP/DOS.ZMP", MakePacket("DOS", 40, 3));
-  FillArea(1, 1, 25, 80, 7, ' ');
+  FillArea(ScreenArea(), 7, ' ');
   std::string name = "C:\\ZEMP\\DOS.ZMP";
   CompressPacket(name, false);
   ASSERT_TRUE(IsCompressedPacket(name));

@@ -105,7 +105,9 @@ TEST_F(ProgramRunTest, StartupSetsActionTextAndExitRunsOnce) {
   EXPECT_EQ(ActionText(), "Print Screen And Notify TULMEX");
   EXPECT_EQ(program->StartDir(), "C:\\");
   ASSERT_EQ(DosChangeDir("C:\\SUB"), 0);
-  OpenWindow(5, 5, 5, 20, 0x1F, 0x1F, 1, 11, 21);
+  OpenWindow(
+      {5, 5, 5, 20},
+      {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 1, .shadow_style = 11, .effect = 21});
   console.SetCursorShape(kCursorHidden);
   ASSERT_TRUE(console.SetTallMode(true));
 
@@ -154,7 +156,9 @@ TEST_F(ProgramRunTest, RunTimeErrorEndsInTheErrorBoxAndTheExitProcessing) {
   int exits_seen = 0;
   const int code = RunProgram([&](ProgramRun& run) {
     ASSERT_EQ(DosChangeDir("C:\\SUB"), 0);
-    OpenWindow(5, 5, 5, 20, 0x1F, 0x1F, 1, 11, 21);
+    OpenWindow(
+      {5, 5, 5, 20},
+      {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 1, .shadow_style = 11, .effect = 21});
     HideCursor();
     exits_seen = run.Running() ? 1 : 0;
     throw std::out_of_range("index");
@@ -205,7 +209,7 @@ TEST_F(ProgramRunTest, MonochromeDisplayGetsTheMonochromeTable) {
   MemoryConsole mono{25, kAdapterEgaMono};
   SetConsole(&mono);
   StartModules();
-  EXPECT_EQ(SchemeColour(1), 0x70);
+  EXPECT_EQ(SchemeColour(ColourRole::kWindow), 0x70);
   EndRun();
   SetConsole(&console);
 }

@@ -12,25 +12,25 @@ namespace {
 using DrawingTest = testing::UiTest;
 
 TEST_F(DrawingTest, FillAndShadeAreas) {
-  FillArea(2, 78, 3, 85, 0x1E, '*');  // right edge cut at the screen width
+  FillArea(Corners(2, 78, 3, 85), 0x1E, '*');  // right edge cut at the screen width
   EXPECT_EQ(Text(2, 77, 4), " ***");
   EXPECT_EQ(Attrs(3, 77, 4), "071E1E1E");
-  FillArea(5, 1, 4, 3, 0x1E, '*');  // bottom above top: nothing
+  FillArea(Corners(5, 1, 4, 3), 0x1E, '*');  // bottom above top: nothing
   EXPECT_EQ(Text(4, 1, 3), "   ");
-  ShadeArea(2, 79, 2, 200, 0x08);
+  ShadeArea(Corners(2, 79, 2, 200), 0x08);
   EXPECT_EQ(Text(2, 78, 3), "***");
   EXPECT_EQ(Attrs(2, 78, 3), "1E0808");
 }
 
 TEST_F(DrawingTest, FrameSetsAndTitle) {
   SelectFrameSet(4);
-  DrawFrame(1, 1, 10, 3, 0x1F, 0x1E, "TITLE TOO LONG");
+  DrawFrame(Corners(1, 1, 3, 10), 0x1F, 0x1E, "TITLE TOO LONG");
   EXPECT_EQ(Glyphs(1, 1, 11), "╔TITLE TO╗ ");
   EXPECT_EQ(Glyphs(2, 1, 11), "║        ║ ");
   EXPECT_EQ(Glyphs(3, 1, 11), "╚════════╝ ");
   EXPECT_EQ(Attrs(1, 1, 3), "1F1E1E");
   SelectFrameSet(7);
-  DrawFrame(1, 5, 6, 6, 0x1F, 0x1F, "");
+  DrawFrame(Corners(5, 1, 6, 6), 0x1F, 0x1F, "");
   EXPECT_EQ(Glyphs(5, 1, 7), "╔╠╠╠╠╗ ");
   EXPECT_EQ(Glyphs(6, 1, 7), "╚════╝ ");
   SelectFrameSet(13);  // unknown sets leave the working set alone
@@ -38,22 +38,22 @@ TEST_F(DrawingTest, FrameSetsAndTitle) {
 }
 
 TEST_F(DrawingTest, DrawBoxNeedsTwoByTwo) {
-  DrawBox(1, 1, 1, 10, 0x1F, 0x1F, 3);
-  DrawBox(1, 1, 10, 1, 0x1F, 0x1F, 3);
+  DrawBox({1, 1, 1, 10}, 0x1F, 0x1F, 3);
+  DrawBox({1, 1, 10, 1}, 0x1F, 0x1F, 3);
   EXPECT_EQ(Attrs(1, 1, 1), "07");
-  DrawBox(1, 1, 2, 2, 0x1F, 0x1E, 5);
+  DrawBox({1, 1, 2, 2}, 0x1F, 0x1E, 5);
   EXPECT_EQ(Glyphs(1, 1, 3), "╒╕ ");
-  DrawBox(4, 1, 2, 3, 0x2F, 0x1E, 0);
+  DrawBox({4, 1, 2, 3}, 0x2F, 0x1E, 0);
   EXPECT_EQ(Attrs(5, 1, 4), "2F2F2F07");
 }
 
 TEST_F(DrawingTest, EdgedBoxRaisedAndSunken) {
-  DrawEdgedBox(1, 1, 3, 5, 0x3F, 3, kEffectPlain, kEdgeRaised);
+  DrawEdgedBox({1, 1, 3, 5}, 0x3F, 3, kEffectPlain, kEdgeRaised);
   // Frame black on cyan, top row (but its last cell) and left column white on cyan.
   EXPECT_EQ(Attrs(1, 1, 5), "3F3F3F3F30");
   EXPECT_EQ(Attrs(2, 1, 5), "3F3F3F3F30");
   EXPECT_EQ(Attrs(3, 1, 5), "3F30303030");
-  DrawEdgedBox(5, 1, 3, 5, 0x3F, 3, kEffectPlain, kEdgeSunken);
+  DrawEdgedBox({5, 1, 3, 5}, 0x3F, 3, kEffectPlain, kEdgeSunken);
   EXPECT_EQ(Attrs(5, 1, 5), "303030303F");
   EXPECT_EQ(Attrs(6, 1, 5), "303F3F3F3F");
   EXPECT_EQ(Attrs(7, 1, 5), "303F3F3F3F");
@@ -79,7 +79,7 @@ class ScreenRecordingClock final : public Clock {
 TEST_F(DrawingTest, ExplodeStepsGrowFourColumnsForWideBoxes) {
   ScreenRecordingClock rec(con);
   SetClock(&rec);
-  ExplodeBox(10, 5, 3, 65, 0x1F, 0x1F, 3);  // step 4: 8 steps of 10 ms
+  ExplodeBox({10, 5, 3, 65}, 0x1F, 0x1F, 3);  // step 4: 8 steps of 10 ms
   EXPECT_EQ(rec.screens.size(), 8u);
   EXPECT_EQ(rec.waited, 80u);
   // The first box spans columns 33 to 41 (centre 37..38 widened by 4 each side), rows 10 to 12.
@@ -92,7 +92,7 @@ TEST_F(DrawingTest, ExplodeStepsGrowFourColumnsForWideBoxes) {
 TEST_F(DrawingTest, ExplodeStepsOfASquareBoxAreTwoColumns) {
   ScreenRecordingClock rec(con);
   SetClock(&rec);
-  ExplodeBox(1, 1, 5, 5, 0x1F, 0x1F, 3);  // centre 3..4, step 2
+  ExplodeBox({1, 1, 5, 5}, 0x1F, 0x1F, 3);  // centre 3..4, step 2
   ASSERT_EQ(rec.screens.size(), 2u);
   const auto first = testing::SplitLines(rec.screens[0]);
   EXPECT_EQ(first[1].substr(0, 5 * 3), "┌───┐");  // rows 2 to 4, columns 1 to 5 at once
@@ -116,12 +116,12 @@ std::string Dark(int cells) {
 TEST_F(DrawingTest, ShadowRightIsOneColumnAtTheScreenEdge) {
   FillPattern();
   const std::string before = con.GlyphPlane();
-  DrawShadow(2, 10, 4, 10, 8, kShadowRight);  // left + width = 20: two columns
+  DrawShadow({2, 10, 4, 10}, 8, kShadowRight);  // left + width = 20: two columns
   EXPECT_EQ(Attrs(2, 20, 2), "1212");          // nothing beside the top row
   EXPECT_EQ(Attrs(3, 19, 4), "13" + Dark(2) + "13");
   EXPECT_EQ(Attrs(5, 20, 2), Dark(2));
   EXPECT_EQ(Attrs(6, 11, 12), "16" + Dark(10) + "16");  // bottom strip starts two columns in
-  DrawShadow(10, 60, 4, 19, 8, kShadowRight);  // left + width = 79: one column
+  DrawShadow({10, 60, 4, 19}, 8, kShadowRight);         // left + width = 79: one column
   EXPECT_EQ(Attrs(11, 78, 3), "14" + Dark(1) + "14");
   EXPECT_EQ(Attrs(14, 61, 20), "10" + Dark(18) + "10");
   EXPECT_EQ(con.GlyphPlane(), before);  // only colours change
@@ -129,10 +129,10 @@ TEST_F(DrawingTest, ShadowRightIsOneColumnAtTheScreenEdge) {
 
 TEST_F(DrawingTest, ShadowLeftIsOneColumnNearTheLeftEdge) {
   FillPattern();
-  DrawShadow(2, 3, 4, 10, 8, kShadowLeft);  // left 3: one column
+  DrawShadow({2, 3, 4, 10}, 8, kShadowLeft);  // left 3: one column
   EXPECT_EQ(Attrs(3, 1, 3), "13" + Dark(1) + "13");
   EXPECT_EQ(Attrs(6, 1, 12), "16" + Dark(10) + "16");  // to left + width - 2
-  DrawShadow(10, 20, 4, 10, 8, kShadowLeft);  // left 20: two columns
+  DrawShadow({10, 20, 4, 10}, 8, kShadowLeft);         // left 20: two columns
   EXPECT_EQ(Attrs(11, 17, 4), "14" + Dark(2) + "14");
   EXPECT_EQ(Attrs(14, 17, 13), "10" + Dark(11) + "10");
 }
@@ -140,10 +140,10 @@ TEST_F(DrawingTest, ShadowLeftIsOneColumnNearTheLeftEdge) {
 TEST_F(DrawingTest, ShadowOverDarkGreyUsesLightGrey) {
   // Two rows under the window the screen already has attribute 8.
   con.SetAttrs(7, 10, 1, 0x08);
-  DrawShadow(2, 10, 4, 10, 8, kShadowRight);
+  DrawShadow({2, 10, 4, 10}, 8, kShadowRight);
   EXPECT_EQ(Attrs(3, 20, 2), "0707");
   // A window whose probe row is below the screen keeps 8.
-  DrawShadow(20, 30, 4, 10, 8, kShadowRight);
+  DrawShadow({20, 30, 4, 10}, 8, kShadowRight);
   EXPECT_EQ(Attrs(21, 40, 2), "0808");
 }
 
@@ -182,7 +182,7 @@ TEST_F(DrawingTest, ProgressScaleOfWidth64) {
 }
 
 TEST_F(DrawingTest, ShadowedLabelOfTheErrorBox) {
-  FillArea(1, 1, 5, 40, 0xB6, ' ');
+  FillArea({1, 1, 5, 40}, 0xB6, ' ');
   WriteShadowedLabel(2, 10, 0x7E, 0xB6, 0x7F, "\x01R\x01" "etry");
   EXPECT_EQ(Text(2, 10, 6), "Retry\xDF");
   EXPECT_EQ(Attrs(2, 10, 6), "7F7E7E7E7E0B");
@@ -191,7 +191,7 @@ TEST_F(DrawingTest, ShadowedLabelOfTheErrorBox) {
 }
 
 TEST_F(DrawingTest, ProgressGolden) {
-  FillArea(1, 1, 25, 80, 0x70, ' ');
+  FillArea({1, 1, 25, 80}, 0x70, ' ');
   WriteAt(4, 8, 0x70, "0 of 100");
   ShowProgress(5, 8, 64, 0x7E, 0, 100);
   WriteAt(9, 8, 0x70, "1 of 8");

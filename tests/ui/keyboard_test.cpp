@@ -58,7 +58,7 @@ TEST_F(KeyboardTest, FlushAndTheKeyRoutine) {
 
 TEST_F(KeyboardTest, StartDiscardsWaitingKeys) {
   con.PushText("x");
-  InitKeyboard();
+  StartUserInterface();
   EXPECT_FALSE(KeyPressed());
 }
 

@@ -67,7 +67,7 @@ TEST_F(PromptsTest, PairWords) {
 }
 
 TEST_F(PromptsTest, ButtonMessageMovedLeftWhenTooLong) {
-  FillArea(1, 1, 25, 80, 0x17, 177);
+  FillArea({1, 1, 25, 80}, 0x17, 177);
   const std::string before = con.Dump();
   const std::string text = "ERROR : ZEMP file. " + std::string(47, '-') + " ~Key~";
   ASSERT_EQ(text.size(), 72u);
@@ -120,7 +120,7 @@ TEST_F(PromptsTest, ButtonIsPressedSunkenBeforeTheScreenReturns) {
 }
 
 TEST_F(PromptsTest, InputDialogGoldenAndResult) {
-  FillArea(1, 1, 25, 80, 0x17, 177);
+  FillArea({1, 1, 25, 80}, 0x17, 177);
   const std::string before = con.Dump();
   std::string during;
   con.PushAction([&] { during = con.Dump(); });
@@ -167,7 +167,8 @@ TEST_F(PromptsTest, InputDialogFirstLowerCaseLetterReplacesInUpperCase) {
 }
 
 TEST_F(PromptsTest, InputDialogOverAFullStackLeavesTheStack) {
-  for (int i = 0; i < kMaxWindows; ++i) ASSERT_TRUE(OpenWindow(1, 1, 3, 10, 0x1F, 0x1F, 0, kShadowNone, kEffectPlain));
+  for (int i = 0; i < kMaxWindows; ++i)
+    ASSERT_TRUE(OpenWindow({1, 1, 3, 10}, {.attr = 0x1F, .frame_attr = 0x1F}));
   con.PushKey(kKeyEnter);
   std::string path = "C:\\";
   std::uint8_t exit = 0;

@@ -82,17 +82,17 @@ TEST_F(ScreenTest, SaveAndRestoreArea) {
   WriteAt(2, 2, 0x1F, "abc");
   WriteAt(3, 2, 0x2F, "def");
   AreaBuffer buf;
-  SaveArea(2, 2, 4, 3, true, buf);
+  SaveArea(Corners(2, 2, 3, 4), true, buf);
   ASSERT_TRUE(buf.has_value());
   EXPECT_EQ(buf->size(), 6u);
   WriteAt(2, 1, 0x07, "XXXXX");
   WriteAt(3, 1, 0x07, "XXXXX");
-  RestoreArea(2, 2, 4, 3, false, buf);
+  RestoreArea(Corners(2, 2, 3, 4), false, buf);
   EXPECT_EQ(Text(2, 1, 5), "XabcX");
   EXPECT_EQ(Text(3, 1, 5), "XdefX");
   EXPECT_EQ(Attrs(3, 1, 5), "072F2F2F07");
   ASSERT_TRUE(buf.has_value());
-  RestoreArea(2, 2, 4, 3, true, buf);
+  RestoreArea(Corners(2, 2, 3, 4), true, buf);
   EXPECT_FALSE(buf.has_value());
 }
 
@@ -101,7 +101,7 @@ TEST_F(ScreenTest, OutOfMemoryIsReportedAndNothingIsSaved) {
   SimulateHeapExhausted(true);
   AreaBuffer buf;
   const auto before = clock.TotalWaitedMs();
-  SaveArea(1, 1, 10, 10, true, buf);
+  SaveArea({1, 1, 10, 10}, true, buf);
   EXPECT_FALSE(buf.has_value());
   EXPECT_EQ(Text(25, 1, 18), " Out Of Memory !! ");
   EXPECT_EQ(Attrs(25, 1, 1), "1F");

@@ -33,7 +33,9 @@ TEST_F(WindowsTest, OpenAndCloseRestoresTheScreen) {
   FillPattern();
   con.PlaceCursor(4, 6);
   const std::string before = con.Dump();
-  ASSERT_TRUE(OpenWindow(5, 10, 8, 30, 0x1F, 0x1E, 4, kShadowRight, kEffectPlain));
+  ASSERT_TRUE(OpenWindow(
+      {5, 10, 8, 30},
+      {.attr = 0x1F, .frame_attr = 0x1E, .frame_style = 4, .shadow_style = kShadowRight}));
   EXPECT_EQ(WindowCount(), 1);
   EXPECT_EQ(Glyphs(5, 10, 2), "╔═");
   EXPECT_EQ(Attrs(5, 10, 2), "1E1E");
@@ -54,9 +56,9 @@ TEST_F(WindowsTest, OpenAndCloseRestoresTheScreen) {
 }
 
 TEST_F(WindowsTest, ClosingPutsTheCursorBackWithoutWindowOffset) {
-  ASSERT_TRUE(OpenWindow(5, 10, 8, 30, 0x1F, 0x1E, 3, kShadowNone, kEffectPlain));
+  ASSERT_TRUE(OpenWindow({5, 10, 8, 30}, {.attr = 0x1F, .frame_attr = 0x1E, .frame_style = 3}));
   con.PlaceCursor(8, 15);  // row 3, column 5 of the window's inside
-  ASSERT_TRUE(OpenWindow(2, 2, 3, 10, 0x1F, 0x1E, 3, kShadowNone, kEffectPlain));
+  ASSERT_TRUE(OpenWindow({2, 2, 3, 10}, {.attr = 0x1F, .frame_attr = 0x1E, .frame_style = 3}));
   EXPECT_EQ(Windows().records[1].cursor_row, 3);
   EXPECT_EQ(Windows().records[1].cursor_col, 5);
   CloseWindow();
@@ -68,16 +70,21 @@ TEST_F(WindowsTest, ClosingPutsTheCursorBackWithoutWindowOffset) {
 TEST_F(WindowsTest, ThirtyOneWindowsAreRefused) {
   FillPattern();
   for (int i = 0; i < kMaxWindows; ++i) {
-    ASSERT_TRUE(OpenWindow(1 + i % 10, 1 + i, 5, 20, 0x1F, 0x1F, 3, kShadowRight, kEffectPlain));
+    ASSERT_TRUE(OpenWindow(
+        {1 + i % 10, 1 + i, 5, 20},
+        {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 3, .shadow_style = kShadowRight}));
   }
   ASSERT_EQ(WindowCount(), 30);
   const WindowStack stack_before = Windows();
   const std::string screen_before = con.GlyphPlane();
   const int bells = con.Bells();
   con.PlaceCursor(1, 1);
-  EXPECT_FALSE(OpenWindow(3, 3, 5, 20, 0x2F, 0x2F, 4, kShadowRight, kEffectPlain));
-  EXPECT_FALSE(OpenPanelWindow(3, 3, 5, 20, 7, 0x2F, kShadowNone, kEffectPlain));
-  EXPECT_FALSE(OpenFramedWindow(3, 3, 5, 20, 0x2F, 0x2F, 3, kShadowNone, kEffectPlain, kEdgeRaised));
+  EXPECT_FALSE(OpenWindow(
+      {3, 3, 5, 20},
+      {.attr = 0x2F, .frame_attr = 0x2F, .frame_style = 4, .shadow_style = kShadowRight}));
+  EXPECT_FALSE(OpenPanelWindow({3, 3, 5, 20}, 7, 0x2F, kShadowNone, kEffectPlain));
+  EXPECT_FALSE(OpenFramedWindow({3, 3, 5, 20}, {.attr = 0x2F, .frame_attr = 0x2F, .frame_style = 3},
+                                kEdgeRaised));
   EXPECT_EQ(con.Bells(), bells + 6);
   EXPECT_EQ(WindowCount(), 30);
   EXPECT_EQ(Windows().records, stack_before.records);
@@ -95,15 +102,21 @@ TEST_F(WindowsTest, ThirtyOneWindowsAreRefused) {
 
 TEST_F(WindowsTest, TooManyWindowsGolden) {
   for (int i = 0; i < kMaxWindows; ++i) {
-    ASSERT_TRUE(OpenWindow(2 + i % 6, 2 + 2 * i, 12, 20, static_cast<std::uint8_t>(0x10 * (1 + i % 7) + 15), 0x1F, 3, kShadowRight, kEffectPlain));
+    ASSERT_TRUE(OpenWindow({2 + i % 6, 2 + 2 * i, 12, 20},
+                           {.attr = static_cast<std::uint8_t>(0x10 * (1 + i % 7) + 15),
+                            .frame_attr = 0x1F,
+                            .frame_style = 3,
+                            .shadow_style = kShadowRight}));
   }
-  EXPECT_FALSE(OpenWindow(3, 3, 5, 20, 0x2F, 0x2F, 4, kShadowRight, kEffectPlain));
+  EXPECT_FALSE(OpenWindow(
+      {3, 3, 5, 20},
+      {.attr = 0x2F, .frame_attr = 0x2F, .frame_style = 4, .shadow_style = kShadowRight}));
   EXPECT_TRUE(testing::ScreenMatchesGolden("too_many_windows", con));
 }
 
 TEST_F(WindowsTest, PanelWindowOfThePrograms) {
-  FillArea(1, 1, 25, 80, 0x07, 177);
-  ASSERT_TRUE(OpenPanelWindow(1, 1, 25, 80, 25, 0x78, kShadowNone, kEffectPlain));
+  FillArea({1, 1, 25, 80}, 0x07, 177);
+  ASSERT_TRUE(OpenPanelWindow({1, 1, 25, 80}, 25, 0x78, kShadowNone, kEffectPlain));
   const WindowRecord& r = Windows().records[1];
   EXPECT_EQ(r.top, 2);
   EXPECT_EQ(r.left, 3);
@@ -123,7 +136,7 @@ TEST_F(WindowsTest, PanelWindowOfThePrograms) {
 
 TEST_F(WindowsTest, PanelLimits) {
   // Outer height not above the height grows to height + 2, then shrinks to fit the screen.
-  ASSERT_TRUE(OpenPanelWindow(20, 1, 8, 90, 3, 0x78, kShadowNone, kEffectPlain));
+  ASSERT_TRUE(OpenPanelWindow({20, 1, 8, 90}, 3, 0x78, kShadowNone, kEffectPlain));
   const WindowRecord& r = Windows().records[1];
   EXPECT_EQ(r.top, 20);
   EXPECT_EQ(r.left, 3);
@@ -135,13 +148,25 @@ TEST_F(WindowsTest, PanelLimits) {
 TEST_F(WindowsTest, FramedWindowsWithShadowsAtTheScreenEdges) {
   FillPattern();
   // Shadow to the right at the right edge (left + width = 80: one column), raised edges.
-  ASSERT_TRUE(OpenFramedWindow(3, 60, 7, 20, 0x1F, 0x1F, 4, kShadowRight, kEffectPlain, kEdgeRaised));
+  ASSERT_TRUE(OpenFramedWindow(
+      {3, 60, 7, 20},
+      {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 4, .shadow_style = kShadowRight},
+      kEdgeRaised));
   WriteTitle(kTitleTop, kTitleCentre, 0x1E, " Right ");
   // Shadow to the left at the left edge (left 2: one column), sunken, exploding.
-  ASSERT_TRUE(OpenFramedWindow(14, 2, 6, 24, 0x3F, 0x3F, 3, kShadowLeft, kEffectExplode, kEdgeSunken));
+  ASSERT_TRUE(OpenFramedWindow({14, 2, 6, 24},
+                               {.attr = 0x3F,
+                                .frame_attr = 0x3F,
+                                .frame_style = 3,
+                                .shadow_style = kShadowLeft,
+                                .effect = kEffectExplode},
+                               kEdgeSunken));
   WriteTitle(kTitleBottom, kTitleLeft, 0x3E, " Left ");
   // A frame style outside 2-4 draws the single line.
-  ASSERT_TRUE(OpenFramedWindow(10, 30, 5, 16, 0x5F, 0x5F, 7, kShadowRight, kEffectPlain, kEdgeSunken));
+  ASSERT_TRUE(OpenFramedWindow(
+      {10, 30, 5, 16},
+      {.attr = 0x5F, .frame_attr = 0x5F, .frame_style = 7, .shadow_style = kShadowRight},
+      kEdgeSunken));
   WriteTitle(kTitleBottom, kTitleRight, 0x5E, " 7 ");
   EXPECT_EQ(Windows().records[3].frame_style, 3);
   EXPECT_EQ(Text(10, 30, 2), "\xDA\xC4");
@@ -153,7 +178,13 @@ TEST_F(WindowsTest, FramedWindowsWithShadowsAtTheScreenEdges) {
 TEST_F(WindowsTest, ImplodeRestoresTheScreenStepByStep) {
   FillPattern();
   const std::string before = con.Dump();
-  ASSERT_TRUE(OpenFramedWindow(5, 10, 9, 40, 0x1F, 0x1F, 3, kShadowRight, kEffectExplode, kEdgeSunken));
+  ASSERT_TRUE(OpenFramedWindow({5, 10, 9, 40},
+                               {.attr = 0x1F,
+                                .frame_attr = 0x1F,
+                                .frame_style = 3,
+                                .shadow_style = kShadowRight,
+                                .effect = kEffectExplode},
+                               kEdgeSunken));
   const auto opened_at = clock.TotalWaitedMs();
   EXPECT_GT(opened_at, 0u);
   CloseWindowAnimated();
@@ -163,7 +194,11 @@ TEST_F(WindowsTest, ImplodeRestoresTheScreenStepByStep) {
 }
 
 TEST_F(WindowsTest, CloseWindowDoesNotAnimate) {
-  ASSERT_TRUE(OpenWindow(5, 10, 9, 40, 0x1F, 0x1F, 3, kShadowRight, kEffectExplode));
+  ASSERT_TRUE(OpenWindow({5, 10, 9, 40}, {.attr = 0x1F,
+                                          .frame_attr = 0x1F,
+                                          .frame_style = 3,
+                                          .shadow_style = kShadowRight,
+                                          .effect = kEffectExplode}));
   const auto opened_at = clock.TotalWaitedMs();
   CloseWindow();
   EXPECT_EQ(clock.TotalWaitedMs(), opened_at);
@@ -171,7 +206,7 @@ TEST_F(WindowsTest, CloseWindowDoesNotAnimate) {
 
 TEST_F(WindowsTest, WindowWithoutSavedCellsStaysOnTheScreen) {
   SimulateHeapExhausted(true);
-  ASSERT_TRUE(OpenWindow(5, 10, 4, 20, 0x1F, 0x1F, 3, kShadowNone, kEffectPlain));
+  ASSERT_TRUE(OpenWindow({5, 10, 4, 20}, {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 3}));
   EXPECT_FALSE(Windows().saved[1].has_value());
   SimulateHeapExhausted(false);
   CloseWindow();
@@ -182,14 +217,19 @@ TEST_F(WindowsTest, WindowWithoutSavedCellsStaysOnTheScreen) {
 TEST_F(WindowsTest, CloseAllWindows) {
   FillPattern();
   const std::string before = con.Dump();
-  ASSERT_TRUE(OpenWindow(5, 10, 4, 20, 0x1F, 0x1F, 3, kShadowNone, kEffectExplode));
-  ASSERT_TRUE(OpenPanelWindow(3, 5, 10, 40, 14, 0x78, kShadowRight, kEffectExplode));
+  ASSERT_TRUE(
+      OpenWindow({5, 10, 4, 20},
+                 {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 3, .effect = kEffectExplode}));
+  ASSERT_TRUE(OpenPanelWindow({3, 5, 10, 40}, 14, 0x78, kShadowRight, kEffectExplode));
   ASSERT_TRUE(ShowStatusWindow(0x1F, 0x1F, 0x1E, "Working"));
   CloseAllWindowsAnimated();
   EXPECT_EQ(WindowCount(), 0);
   EXPECT_EQ(con.Dump(), before);
-  ASSERT_TRUE(OpenWindow(5, 10, 4, 20, 0x1F, 0x1F, 3, kShadowNone, kEffectExplode));
-  ASSERT_TRUE(OpenWindow(6, 10, 4, 20, 0x1F, 0x1F, 0, kShadowLeft, kEffectPlain));
+  ASSERT_TRUE(
+      OpenWindow({5, 10, 4, 20},
+                 {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 3, .effect = kEffectExplode}));
+  ASSERT_TRUE(
+      OpenWindow({6, 10, 4, 20}, {.attr = 0x1F, .frame_attr = 0x1F, .shadow_style = kShadowLeft}));
   CloseAllWindows();
   EXPECT_EQ(con.Dump(), before);
 }
@@ -211,7 +251,7 @@ TEST_F(WindowsTest, StatusWindowBlinksItsMessage) {
 }
 
 TEST_F(WindowsTest, TitlesLeftRightShifted) {
-  ASSERT_TRUE(OpenWindow(5, 10, 6, 30, 0x1F, 0x1F, 3, kShadowNone, kEffectPlain));
+  ASSERT_TRUE(OpenWindow({5, 10, 6, 30}, {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 3}));
   WriteTitle(kTitleTop, kTitleLeft, 0x1E, "L");
   WriteTitle(kTitleTop, kTitleRight, 0x1E, "R");
   WriteTitleShifted(kTitleBottom, kTitleCentre, 2, 0x1E, "below");
@@ -220,7 +260,7 @@ TEST_F(WindowsTest, TitlesLeftRightShifted) {
   EXPECT_EQ(Text(5, 36, 1), "R");        // left + width - (1 + 2 + 1)
   EXPECT_EQ(Text(11, 23, 5), "below");   // 10 + 1 + (30 - 5 - 1) div 2
   EXPECT_EQ(Text(4, 23, 5), "above");
-  ASSERT_TRUE(OpenWindow(15, 10, 6, 30, 0x1F, 0x1F, 0, kShadowNone, kEffectPlain));
+  ASSERT_TRUE(OpenWindow({15, 10, 6, 30}, {.attr = 0x1F, .frame_attr = 0x1F}));
   WriteTitle(kTitleTop, kTitleLeft, 0x1E, "L");
   WriteTitle(kTitleTop, kTitleRight, 0x1E, "R");
   EXPECT_EQ(Text(15, 10, 1), "L");  // no frame: no margin
@@ -228,7 +268,7 @@ TEST_F(WindowsTest, TitlesLeftRightShifted) {
 }
 
 TEST_F(WindowsTest, SelectTopWindowAfterTheOutputWindowChanged) {
-  ASSERT_TRUE(OpenWindow(5, 10, 6, 30, 0x1F, 0x1F, 0, kShadowNone, kEffectPlain));
+  ASSERT_TRUE(OpenWindow({5, 10, 6, 30}, {.attr = 0x1F, .frame_attr = 0x1F}));
   con.SetOutputWindow({1, 1, 25, 80});
   SelectTopWindow();
   EXPECT_EQ(con.OutputWindow(), (ScreenRect{5, 10, 10, 39}));

@@ -237,7 +237,7 @@ TEST_F(FileViewerTest, HomeAfterTheLastLineCostsOneBlockRead) {
   std::string text;
   for (int n = 1; n <= 20000; ++n) text += "line " + std::to_string(n) + " of a file of many blocks\r\n";
   dir.WriteFile("big.txt", text);
-  FileViewer viewer({});
+  FileViewer viewer({}, memory);
   ASSERT_EQ(viewer.Open("BIG.TXT", "BIG.TXT"), FileViewer::OpenResult::kReady);
   ASSERT_EQ(viewer.LineCount(), 20000);
   viewer.GoEnd();

@@ -14,7 +14,8 @@ namespace {
 // A browser over generated lines "row 1", "row 2", ... that records what it is asked to do.
 class ListBrowser : public TextBrowser {
  public:
-  ListBrowser(BrowserArea area, std::int32_t count) : TextBrowser(area, count, 0x1F) {}
+  ListBrowser(BrowserArea area, std::int32_t count, BrowserMemory& memory)
+      : TextBrowser(area, count, 0x1F, memory) {}
   std::string GetLine(std::int32_t n) override {
     ++lines_read;
     if (n < 1 || n > LineCount()) return {};
@@ -49,7 +50,7 @@ class TextBrowserTest : public testing::ViewerTest {
 };
 
 TEST_F(TextBrowserTest, DrawsRowsFromTheFirstColumnCutAndPaddedToTheWidth) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   b.SetFirstColumn(3);
   b.DrawAllRows();
   EXPECT_EQ(Text(3, 5, 20), PadRight("w 1", 20));
@@ -74,7 +75,7 @@ struct MoveCase {
 class MovementTest : public TextBrowserTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MovementTest, KeysMoveTheTopLine) {
-  ListBrowser b(kArea, 35);  // 10 rows, 35 lines: the last page starts at line 26
+  ListBrowser b(kArea, 35, memory);  // 10 rows, 35 lines: the last page starts at line 26
   b.DrawAllRows();
   for (KeyWord k : GetParam().keys) con.PushKey(k);
   con.SetKeyWhenEmpty(kKeyEscape);
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextBrowserTest, FewerLinesThanRowsKeepsTheTopLine) {
-  ListBrowser b(kArea, 4);
+  ListBrowser b(kArea, 4, memory);
   EXPECT_EQ(Run(b, {kKeyEnd, kKeyDown, kKeyPageDown}), 27);
   EXPECT_EQ(b.TopLine(), 1);
   EXPECT_EQ(Text(6, 5, 20), PadRight("row 4", 20));
@@ -110,7 +111,7 @@ TEST_F(TextBrowserTest, FewerLinesThanRowsKeepsTheTopLine) {
 }
 
 TEST_F(TextBrowserTest, LineDownScrollsTheAreaAndDrawsOnlyTheNewRow) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   b.DrawAllRows();
   con.SetCell(3, 4, Cell{'L', 0x07});    // left of the area
   con.SetCell(12, 25, Cell{'R', 0x07});  // right of the area
@@ -130,7 +131,7 @@ TEST_F(TextBrowserTest, LineDownScrollsTheAreaAndDrawsOnlyTheNewRow) {
 }
 
 TEST_F(TextBrowserTest, OneRowAreaMovesWithoutScrolling) {
-  ListBrowser b({5, 3, 24, 3}, 3);
+  ListBrowser b({5, 3, 24, 3}, 3, memory);
   con.SetCell(4, 5, Cell{'x', 0x07});
   EXPECT_EQ(Run(b, {kKeyDown, kKeyDown, kKeyDown}), 27);
   EXPECT_EQ(b.TopLine(), 3);
@@ -139,7 +140,7 @@ TEST_F(TextBrowserTest, OneRowAreaMovesWithoutScrolling) {
 }
 
 TEST_F(TextBrowserTest, ColumnsStayBetweenOneAnd255MinusTheWidth) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   Run(b, {kKeyRight, kKeyRight});
   EXPECT_EQ(b.FirstColumn(), 3);
   EXPECT_EQ(Text(3, 5, 20), PadRight("w 1", 20));
@@ -156,19 +157,19 @@ TEST_F(TextBrowserTest, ColumnsStayBetweenOneAnd255MinusTheWidth) {
 }
 
 TEST_F(TextBrowserTest, KeysOutsideTheTableEndTheLoopUpperCased) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   con.PushText("x5");
   EXPECT_EQ(b.HandleKey(), 'X');
   EXPECT_EQ(b.HandleKey(), '5');  // a digit outside automatic scrolling does nothing
   EXPECT_EQ(b.TopLine(), 1);
-  EXPECT_EQ(AutoScrollDelay(), 750);
+  EXPECT_EQ(memory.auto_scroll_delay, 750);
   con.PushKey(FunctionKey(2));
   EXPECT_EQ(b.HandleKey(), 188);
   EXPECT_EQ(b.statuses, 3);  // the status is shown before every key
 }
 
 TEST_F(TextBrowserTest, HexAndStripKeysToggleTheModes) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   Run(b, {KeyWordForChar('h'), KeyWordForChar('S')});
   EXPECT_TRUE(b.HexMode());
   EXPECT_TRUE(b.StripMode());
@@ -178,7 +179,7 @@ TEST_F(TextBrowserTest, HexAndStripKeysToggleTheModes) {
 }
 
 TEST_F(TextBrowserTest, AutoScrollStopsBeforeTheLastLineIsScrolledIn) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   EXPECT_EQ(Run(b, {KeyWordForChar('a')}), 27);
   EXPECT_EQ(b.TopLine(), 25);  // lines 25..34 shown; line 35 is not scrolled in
   EXPECT_EQ(clock.TotalWaitedMs(), 24u * 750u);
@@ -186,28 +187,28 @@ TEST_F(TextBrowserTest, AutoScrollStopsBeforeTheLastLineIsScrolledIn) {
 }
 
 TEST_F(TextBrowserTest, DigitWhileScrollingSetsTheDelayForThisAndLaterScrolls) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   EXPECT_EQ(Run(b, {KeyWordForChar('A'), KeyWordForChar('0')}), 27);
   EXPECT_EQ(b.TopLine(), 25);
   EXPECT_EQ(clock.TotalWaitedMs(), 24u * 150u);
-  EXPECT_EQ(AutoScrollDelay(), 150);
+  EXPECT_EQ(memory.auto_scroll_delay, 150);
 
-  ListBrowser later(kArea, 12);
+  ListBrowser later(kArea, 12, memory);
   const auto before = clock.TotalWaitedMs();
   Run(later, {KeyWordForChar('A')});
   EXPECT_EQ(later.TopLine(), 2);
   EXPECT_EQ(clock.TotalWaitedMs() - before, 150u);
   EXPECT_EQ(Run(later, {KeyWordForChar('A'), KeyWordForChar('9')}), '9');  // at the end already
-  EXPECT_EQ(AutoScrollDelay(), 150);
-  ListBrowser third(kArea, 35);
+  EXPECT_EQ(memory.auto_scroll_delay, 150);
+  ListBrowser third(kArea, 35, memory);
   Run(third, {KeyWordForChar('A'), KeyWordForChar('9')});
-  EXPECT_EQ(AutoScrollDelay(), 1500);
-  InitTextBrowser();
-  EXPECT_EQ(AutoScrollDelay(), 750);
+  EXPECT_EQ(memory.auto_scroll_delay, 1500);
+  const BrowserMemory fresh;  // another user's memory starts over
+  EXPECT_EQ(fresh.auto_scroll_delay, 750);
 }
 
 TEST_F(TextBrowserTest, OtherKeyStopsAutoScrollAndIsUsedUp) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   con.PushText("Ax");
   con.PushKey(kKeyEscape);
   EXPECT_EQ(b.HandleKey(), 27);  // the x stopped the scrolling and was not returned
@@ -216,7 +217,7 @@ TEST_F(TextBrowserTest, OtherKeyStopsAutoScrollAndIsUsedUp) {
 }
 
 TEST_F(TextBrowserTest, FindIgnoringCaseThenNextThenNotFound) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   b.answer = "Row 1";
   Run(b, {KeyWordForChar('f')});
   ASSERT_EQ(b.asked.size(), 1u);
@@ -241,7 +242,7 @@ TEST_F(TextBrowserTest, FindIgnoringCaseThenNextThenNotFound) {
 }
 
 TEST_F(TextBrowserTest, FindExactlyKeepsTheTextsCase) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   b.answer = "Row 2";
   Run(b, {KeyWordForChar('C'), KeyWordForChar('x')});
   EXPECT_TRUE(b.CaseSensitive());
@@ -255,7 +256,7 @@ TEST_F(TextBrowserTest, FindExactlyKeepsTheTextsCase) {
 }
 
 TEST_F(TextBrowserTest, EmptySearchTextDoesNothing) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   Run(b, {KeyWordForChar('N'), KeyWordForChar('F')});
   EXPECT_TRUE(b.messages.empty());
   EXPECT_EQ(b.asked.size(), 1u);
@@ -263,14 +264,14 @@ TEST_F(TextBrowserTest, EmptySearchTextDoesNothing) {
 }
 
 TEST_F(TextBrowserTest, SearchTextIsCutAt80) {
-  ListBrowser b(kArea, 35);
+  ListBrowser b(kArea, 35, memory);
   b.answer = std::string(100, 'z');
   Run(b, {KeyWordForChar('F'), KeyWordForChar('x')});
   EXPECT_EQ(b.SearchText(), std::string(80, 'Z'));
 }
 
 TEST_F(TextBrowserTest, PlainBrowserAsksNothing) {
-  HelpBrowser help({22, 4, 58, 21}, 0x0F);
+  HelpBrowser help({22, 4, 58, 21}, 0x0F, memory);
   EXPECT_EQ(help.AskValue("Search for:"), "");
   EXPECT_EQ(help.LineCount(), 18);
   EXPECT_EQ(help.GetLine(1), " F          Find text");

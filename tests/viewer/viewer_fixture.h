@@ -17,6 +17,7 @@
 #include "ui/printer.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
+#include "ui/startup.h"
 #include "ui/windows.h"
 #include "viewer/file_viewer.h"
 
@@ -27,16 +28,11 @@ class ViewerTest : public ::testing::Test {
   void SetUp() override {
     SetConsole(&con);
     SetClock(&clock);
-    InitScreen();
-    InitSound();
-    StartWindows();
-    InitKeyboard();
-    InitPrinter();
-    InitFileViewer();
+    StartUserInterface();
   }
   void TearDown() override {
     SetPrinterService({});
-    InitPrinter();  // closes the host port file
+    SelectPrinter(1);  // closes the host port file
     SetConsole(nullptr);
     SetClock(nullptr);
   }
@@ -93,6 +89,7 @@ class ViewerTest : public ::testing::Test {
 
   MemoryConsole con;
   FakeClock clock;
+  BrowserMemory memory;
   TempDir dir;
   ProcessOverrides process_overrides;
 };

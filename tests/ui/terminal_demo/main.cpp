@@ -27,8 +27,14 @@ std::string Hex(std::uint8_t value) {
 
 int Run() {
   using namespace zemp;
-  FillArea(1, 1, ScreenHeight(), ScreenWidth(), 0x17, 177);
-  OpenFramedWindow(3, 5, 8, 50, 0x1F, 0x1F, 4, kShadowRight, kEffectExplode, kEdgeRaised);
+  FillArea(ScreenArea(), 0x17, 177);
+  OpenFramedWindow({3, 5, 8, 50},
+                   {.attr = 0x1F,
+                    .frame_attr = 0x1F,
+                    .frame_style = 4,
+                    .shadow_style = kShadowRight,
+                    .effect = kEffectExplode},
+                   kEdgeRaised);
   WriteTitle(kTitleTop, kTitleCentre, 0x1E, " Demo ");
   ShowProgress(5, 8, 40, 0x1E, 0, 8);
   ShowProgress(5, 8, 40, 0x1E, 4, 8);
