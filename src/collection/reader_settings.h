@@ -57,8 +57,8 @@ void SetReaderSettingsFallback(std::string dos_path);
 void ApplySettingLine(ReaderSettings& settings, std::string_view line);
 
 // Rewrites the settings file of settings (the one read, or READER.INI in the current directory) as
-// a whole, lines ended by CR LF. Returns 0, or the DOS code when it cannot be written; the file is then
-// left as it was.
+// a whole, lines ended by CR LF. Returns 0, or the DOS code when it cannot be written; the file is
+// then left as it was.
 int WriteReaderSettings(const ReaderSettings& settings);
 
 }  // namespace zemp

@@ -58,11 +58,11 @@ void InstallerMain(ProgramRun& run, InstallerRun& result) {
   try {
     ResetDuplicateCheck();  // the touched-file list and what earlier runs read of topic packets
     ResetWorkingCopies();   // the packets met and appended to by earlier runs
-    BuildMessageIndex(kWorkPacketName,
-                      {[](std::string_view text) {
-                         ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame), SchemeColour(ColourRole::kHighlight), text);
-                       },
-                       [] { CloseWindow(); }});
+    const auto show_status = [](std::string_view text) {
+      ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                       SchemeColour(ColourRole::kHighlight), text);
+    };
+    BuildMessageIndex(kWorkPacketName, {show_status, [] { CloseWindow(); }});
     RunUpdate(run, kWorkPacketName, result.update);
   } catch (...) {
     CloseAllFiles();

@@ -149,7 +149,8 @@ void UpdateWork::MergeMessages() {
   s.item_counter = 0;
   StartTimer(run_.Watch());
   OpenFramedWindow({15, 5, 5, 68}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
-  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Update ZEMP : " + NamePart(s.work_name) + " ");
+  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle),
+             " Update ZEMP : " + NamePart(s.work_name) + " ");
 
   const MergeExpander expander(
       [this](std::string_view path) { return ExpandTopicPacket(path); });
@@ -208,7 +209,8 @@ void UpdateWork::MergeMessages() {
 void UpdateWork::CompressTouchedFiles() {
   OpenSunkenWindow({16, 20, 3, 35}, SchemeWindowStyle(4, kShadowRight, kEffectExplode));
   s.asked = true;
-  const bool yes = AskYesNo(17, 22, SchemeColour(ColourRole::kText), " Compress Files (Y/N) ", 'Y', s.answer);
+  const bool yes =
+      AskYesNo(17, 22, SchemeColour(ColourRole::kText), " Compress Files (Y/N) ", 'Y', s.answer);
   if (!yes) return;
 
   CloseWindow();

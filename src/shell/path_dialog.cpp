@@ -37,7 +37,8 @@ void FindCollectionDir(std::string& dir) {
 }
 
 void SearchCollectionDir(std::string& dir) {
-  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame), SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
+  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
   FindCollectionDir(dir);
   CloseWindow();
 }

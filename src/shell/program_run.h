@@ -5,8 +5,8 @@
 // The run owns what lives for one run: the directory current at its start, the elapsed-time
 // clock of the work on screen, the reader's settings (read at the start and written at the end
 // when the program is the reader), and the collection lock from Enter in the path dialog to the
-// end of the exit processing. A test makes a fresh ProgramRun for a fresh start; nothing is reset by
-// hand.
+// end of the exit processing. A test makes a fresh ProgramRun for a fresh start; nothing is reset
+// by hand.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -20,17 +20,19 @@ void FillProgramScreen(std::uint8_t fill) {
 void ShowIntroPanel(const ProgramTexts& texts) {
   OpenPanelWindow(ScreenArea(), ScreenHeight(), SchemeColour(ColourRole::kWindow), kShadowNone,
                   kEffectExplode);
-  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle), texts.intro_title);
+  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle),
+                    texts.intro_title);
   for (std::size_t i = 0; i < texts.intro_lines.size(); ++i) {
     if (texts.intro_lines[i].empty()) continue;
-    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText), SchemeColour(ColourRole::kWindow),
-                     texts.intro_lines[i]);
+    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText),
+                     SchemeColour(ColourRole::kWindow), texts.intro_lines[i]);
   }
 }
 
 bool ChooseCollection(ProgramRun& run, const ProgramTexts& texts, std::string& dir) {
   SearchCollectionDir(dir);
-  if (!AskCollectionDir(dir, texts.dialog_title, SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kInputField),
+  if (!AskCollectionDir(dir, texts.dialog_title, SchemeColour(ColourRole::kWindow),
+                        SchemeColour(ColourRole::kInputField),
                         SchemeColour(ColourRole::kHighlight))) {
     return false;
   }

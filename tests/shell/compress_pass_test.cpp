@@ -37,10 +37,11 @@ class CompressPassTest : public testing::CollectionFixture {
 
   // The items in order, one per call.
   NextCompressItem ItemsOf(std::vector<CompressItem> items) {
-    return [items = std::move(items), at = std::size_t{0}]() mutable -> std::optional<CompressItem> {
-      if (at == items.size()) return std::nullopt;
-      return items[at++];
-    };
+    return
+        [items = std::move(items), at = std::size_t{0}]() mutable -> std::optional<CompressItem> {
+          if (at == items.size()) return std::nullopt;
+          return items[at++];
+        };
   }
 
   testing::MessageRecorder recorder;
