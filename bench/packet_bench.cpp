@@ -148,17 +148,18 @@ Setup& SetupFor(int scale) {
 }
 
 // The duplicate test as a walk over the whole packet for every message (check value and text).
-bool PresentByRescan(const std::string& path) {
+bool PresentByRescan(PacketStore& store, const std::string& path) {
+  const WorkPacketReader& reading = store.Reading();
   PacketFile packet;
-  OpenPacketFile(CurrentPacketPath(path), packet);
+  OpenPacketFile(store.Copies().CurrentPacketPath(path), packet);
   const bool present = [&] {
     if (packet.records < 1 || !HasMakerWord(ReadPacketRecord(packet, 1))) return false;
-    const std::string& text = LoadedText().bytes;
+    const std::string& text = reading.LoadedText().bytes;
     const std::uint32_t stored = StoredTextCheckValue(text);
     for (std::int32_t r = 2; r <= packet.records;) {
       const MessageHeader h = ReadMessageHeader(packet, r, nullptr, true);
       if (IsValidMessage(h) &&
-          (h.checkValue == CurrentTextCheckValue() || h.checkValue == stored)) {
+          (h.checkValue == reading.CurrentTextCheckValue() || h.checkValue == stored)) {
         std::string blocks;
         if (ReadPacketRecords(packet, r + 1, h.blockCount - 1, blocks) &&
             DecodeText(blocks) == text) {
@@ -182,20 +183,21 @@ void Merge(benchmark::State& state) {
     state.PauseTiming();
     setup.Restore();
     state.ResumeTiming();
-    ResetPacketStore();
-    BuildMessageIndex("ZEMP9408.DDD");
+    PacketStore store;
+    WorkPacketReader& reading = store.Reading();
+    reading.BuildMessageIndex("ZEMP9408.DDD");
     appended = 0;
-    for (const IndexEntry& e : CurrentMessageIndex()) {
-      const MessageHeader h = ReadMessageHeader(e.record);
-      LoadMessageText(e.record, h.blockCount);
+    for (const IndexEntry& e : reading.CurrentMessageIndex()) {
+      const MessageHeader h = reading.ReadMessageHeader(e.record);
+      reading.LoadMessageText(e.record, h.blockCount);
       const std::string path = coll + TrimTrailing(h.topic);
-      if (!(kRescan ? PresentByRescan(path) : IsAlreadyPresent(path))) {
-        AppendMessage(path, h, LoadedText());
+      if (!(kRescan ? PresentByRescan(store, path) : store.IsAlreadyPresent(path))) {
+        store.AppendMessage(path, h, reading.LoadedText());
         ++appended;
       }
     }
-    CommitAllPackets();
-    CloseWorkPacket();
+    store.Copies().CommitAllPackets();
+    reading.CloseWorkPacket();
   }
   if (appended != kUpdateMessages / 2) state.SkipWithError("not half of the update was appended");
   state.counters["appended"] = appended;

@@ -8,6 +8,7 @@
 
 #include "collection/compressed_packet.h"
 #include "command_errors.h"
+#include "errors/file_failure.h"
 #include "packet/message_box.h"
 #include "packet/reading.h"
 #include "packet/store.h"
@@ -94,7 +95,7 @@ int ListCommand(const std::vector<std::string>& args) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_regular_file(args[0], ec)) return Fail(args[0] + ": no such file");
-  ResetPacketStore();
+  PacketStore store;
   ReportToStandardError();
   try {
     // A compressed packet is expanded in a scratch copy under its own name (its archive member
@@ -110,12 +111,15 @@ int ListCommand(const std::vector<std::string>& args) {
       ExpandPacket(name);
       if (IsCompressedPacket(name)) return Fail(args[0] + ": cannot be expanded");
     }
-    BuildMessageIndex(name);
-    for (const IndexEntry& entry : CurrentMessageIndex()) std::cout << Cp437ToUtf8(entry.line) << "\n";
-    CloseWorkPacket();
+    store.Reading().BuildMessageIndex(name);
+    for (const IndexEntry& entry : store.Reading().CurrentMessageIndex()) {
+      std::cout << Cp437ToUtf8(entry.line) << "\n";
+    }
+    store.Reading().CloseWorkPacket();
   } catch (const ProgramExit&) {
-    CloseWorkPacket();
     return 1;
+  } catch (const FileFailureError& e) {
+    return Fail(e.what());
   }
   return 0;
 }
@@ -129,13 +133,14 @@ int AppendPayloadCommand(const std::vector<std::string>& args) {
 
 int DemoCollectionCommand(const std::vector<std::string>& args) {
   if (args.size() != 2) return Usage("demo-collection SAMPLES-DIR OUT-DIR");
-  ResetPacketStore();
   ReportToStandardError();
   std::string error;
   try {
     if (!MakeDemoCollection(args[0], args[1], error)) return Fail(error);
   } catch (const ProgramExit&) {
     return 1;
+  } catch (const FileFailureError& e) {
+    return Fail(e.what());
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "errors/error_log.h"
 #include "errors/error_text.h"
+#include "errors/file_failure.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/program_exit.h"
@@ -157,6 +158,12 @@ void ShowError(const ErrorContext& ctx) {
   }
   // A retry: the code stays pending, so the caller's loop repeats the operation.
   pending_code = code;
+}
+
+void ShowFileFailure(const FileFailure& failure) {
+  SetErrorContext(failure.source, failure.action, false);
+  pending_code = failure.code;
+  ShowError();
 }
 
 void ResetErrorBox() {

@@ -1,8 +1,10 @@
 #pragma once
 // The error box: the one way both programs report a failure they cannot handle themselves. A
-// failing operation describes itself in the module-wide ErrorContext (where it failed, what the
-// user should do, whether a retry makes sense), stores its status in PendingErrorCode and calls
-// ShowError, which draws the box, sounds the warning, waits for a key, optionally logs the error
+// checked file operation reports a typed FileFailure (file_failure.h), which the handler the
+// program's run installs shows through ShowFileFailure; a run-time error comes through the
+// top-level handler (runtime_errors.h). Either describes itself in the module-wide ErrorContext
+// (where it failed, what the user should do, whether a retry makes sense), stores its status in
+// PendingErrorCode and calls ShowError, which draws the box, sounds the warning, waits for a key, optionally logs the error
 // to LAST.ERR, and then ends the program (ProgramExit with kFailureExitCode, what the box said kept
 // as an exit note for standard error) or returns for a retry.
 #include <cstdint>
@@ -39,6 +41,12 @@ void SetErrorContext(std::string_view source, std::string_view action, bool retr
 // in PendingErrorCode, so that the caller's loop repeats the operation. Without an extended error
 // for an operating-system code (below 98) it returns at once, no box, the code left pending.
 void ShowError(const ErrorContext& context = CurrentErrorContext());
+
+// The error box for a failed checked file operation: its source and action, no retry, its code.
+// Ends the program (ProgramExit) as ShowError does; the program's run installs it as the
+// file failure handler (open_files.h).
+struct FileFailure;
+void ShowFileFailure(const FileFailure& failure);
 
 // The action text the checked file operations pass: "Print Screen And Call Supervisor" at start,
 // replaced at the start of a program's run (shell/program_run.h).

@@ -17,6 +17,7 @@ int limit = kDefaultMaxOpenFiles;
 std::shared_ptr<OpenFileEntry> spare_entry;
 std::uint64_t stamp_counter = 0;
 bool heap_short = false;
+FileFailureHandler failure_handler;
 
 // An untyped file without a record size reads and writes records of 128 bytes.
 constexpr std::uint16_t kDefaultRecordSize = 128;
@@ -74,17 +75,14 @@ std::shared_ptr<OpenFileEntry> GetEntry() {
   return entry;
 }
 
-// Opens or creates the entry's file, showing the error box while it fails.
+// Opens or creates the entry's file; a failure is reported (ReportFileFailure never returns).
 template <typename OpenStep>
 void OpenChecked(OpenFileEntry& entry, const std::string& label, const std::string& name,
                  OpenStep open_step) {
-  SetErrorContext(label + name, ActionText(), false);
-  do {
-    const int code = open_step(entry.file);
-    ++entry.opening;  // copies of an earlier opening of this entry stay closed
-    SetPendingErrorCode(static_cast<std::uint16_t>(code));
-    if (code != 0) ShowError();
-  } while (PendingErrorCode() != 0);
+  SetErrorContext(label + name, ActionText(), false);  // the operation in progress
+  const int code = open_step(entry.file);
+  ++entry.opening;  // copies of an earlier opening of this entry stay closed
+  if (code != 0) ReportFileFailure({static_cast<std::uint16_t>(code), label + name, ActionText()});
 }
 
 void Link(const std::shared_ptr<OpenFileEntry>& entry, const std::string& name,
@@ -216,7 +214,7 @@ void RewriteUntypedfile(std::string_view name_in, UntypedFile& file, std::uint16
 
 void Closefile(std::string_view name_in) {
   const std::string name(name_in);
-  SetErrorContext("Closefile - " + name, ActionText(), false);
+  SetErrorContext("Closefile - " + name, ActionText(), false);  // the operation in progress
   const auto it = FindEntry(name);
   if (it == entries.end()) return;
   // The entry leaves the table before a failure is shown: the system has released the descriptor
@@ -227,9 +225,9 @@ void Closefile(std::string_view name_in) {
   ++entry->opening;
   entry->kind = 0;
   entry->name.clear();
-  SetPendingErrorCode(static_cast<std::uint16_t>(code));
-  if (code != 0) ShowError();
-  SetPendingErrorCode(0);
+  if (code != 0) {
+    ReportFileFailure({static_cast<std::uint16_t>(code), "Closefile - " + name, ActionText()});
+  }
 }
 
 void CloseAllFiles() {
@@ -275,5 +273,12 @@ void StartOpenFiles() {
 }
 
 void SimulateEntryHeapExhausted(bool exhausted) { heap_short = exhausted; }
+
+void SetFileFailureHandler(FileFailureHandler handler) { failure_handler = std::move(handler); }
+
+void ReportFileFailure(const FileFailure& failure) {
+  if (failure_handler) failure_handler(failure);
+  throw FileFailureError(failure);
+}
 
 }  // namespace zemp

@@ -2,8 +2,8 @@
 // Checked file operations over a table of open files kept by name. Opening a name that is open
 // already gives the same open file again; at most a limit of files (50 from the start) are open
 // at once, the least recently used one being closed to make room. Every open, create and close is
-// checked: a failure shows the error box ("OpenUntypefile - " and the name as its source) and ends
-// the program there.
+// checked: a failure is reported as a FileFailure (file_failure.h; "OpenUntypefile - " and the
+// name as its source), whose handler shows the error box and ends the program there.
 //
 // The caller gets an UntypedFile: a file variable that shares the table entry's open file. Once the
 // entry is closed (by Closefile, CloseAllFiles or the least-recently-used rule) every operation on
@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "errors/file_failure.h"
 #include "platform/dos_fs.h"
 
 namespace zemp {
@@ -74,7 +75,7 @@ struct OpenFileEntry {
 
 inline constexpr int kDefaultMaxOpenFiles = 50;
 // Longest name kept: names are host paths, which may be longer than the 80 characters a DOS path
-// had. A longer name is refused: its open or create fails with 3 (path not found) in the error box,
+// had. A longer name is refused: its open or create fails with 3 (path not found),
 // as cut it would name another file.
 inline constexpr std::size_t kMaxOpenFileName = 255;
 
@@ -101,6 +102,13 @@ int OpenFileCount();
 int MaxOpenFiles();
 std::string OpenFileNames(char separator = '|');
 bool SpareEntryInUse();
+
+// The handler the checked operations report a failure to (process-wide with the table: the
+// program's run installs the error box at its start); an empty one restores the
+// default, which throws FileFailureError.
+void SetFileFailureHandler(FileFailureHandler handler);
+// Hands the failure to the handler; throws FileFailureError when it returns or there is none.
+[[noreturn]] void ReportFileFailure(const FileFailure& failure);
 
 // Start-up of the module: closes what an earlier run left open, count 0, limit 50, the spare entry
 // ready.

@@ -4,10 +4,8 @@
 #include "errors/open_files.h"
 #include "installer/payload.h"
 #include "installer/update_run.h"
-#include "packet/duplicates.h"
-#include "packet/working_copy.h"
 #include "packet/message_box.h"
-#include "packet/reading.h"
+#include "packet/store.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/process.h"
@@ -56,13 +54,11 @@ void InstallerMain(ProgramRun& run, InstallerRun& result) {
   // The work packet is only a copy of the update this program carries: whatever ends the run (a
   // damaged update, a full disk, the error box), it does not stay behind.
   try {
-    ResetDuplicateCheck();  // the touched-file list and what earlier runs read of topic packets
-    ResetWorkingCopies();   // the packets met and appended to by earlier runs
     const auto show_status = [](std::string_view text) {
       ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
                        SchemeColour(ColourRole::kHighlight), text);
     };
-    BuildMessageIndex(kWorkPacketName, {show_status, [] { CloseWindow(); }});
+    run.Store().Reading().BuildMessageIndex(kWorkPacketName, {show_status, [] { CloseWindow(); }});
     RunUpdate(run, kWorkPacketName, result.update);
   } catch (...) {
     CloseAllFiles();
@@ -71,8 +67,8 @@ void InstallerMain(ProgramRun& run, InstallerRun& result) {
   }
 }
 
-int RunInstaller(InstallerRun& result) {
-  return RunProgram([&result](ProgramRun& run) { InstallerMain(run, result); });
+int RunInstaller(InstallerRun& result, PacketStore* store) {
+  return RunProgram([&result](ProgramRun& run) { InstallerMain(run, result); }, store);
 }
 
 }  // namespace zemp

@@ -10,6 +10,7 @@
 
 namespace zemp {
 
+class PacketStore;
 class ProgramRun;
 
 inline constexpr std::string_view kInstallerName = "ZEMPUPD";
@@ -35,11 +36,13 @@ std::string NoPayloadMessage(std::string_view own_path);
 // The message shown when the update cannot be copied out.
 std::string CopyFailedMessage(std::string_view work_name);
 
-// The program's work in the run: result starts afresh and records the run.
+// The program's work in the run, on the run's packet store: result starts afresh and records the
+// run.
 void InstallerMain(ProgramRun& run, InstallerRun& result);
 
 // The whole program on the console and clock in force, in a run of the program shell, recorded
-// in result. Returns the exit code.
-int RunInstaller(InstallerRun& result);
+// in result. Returns the exit code. The run works on a fresh packet store of its own, or on store
+// when one is given (fresh; it stays for looking at afterwards).
+int RunInstaller(InstallerRun& result, PacketStore* store = nullptr);
 
 }  // namespace zemp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -10,10 +11,8 @@
 #include "collection/compressed_packet.h"
 #include "errors/open_files.h"
 #include "installer/installer_main.h"
-#include "packet/append.h"
-#include "packet/duplicates.h"
 #include "packet/message_box.h"
-#include "packet/reading.h"
+#include "packet/store.h"
 #include "packet/topic_name.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -61,7 +60,7 @@ enum class TopicKind { kNew, kUnrecognised, kRecognised };
 // topic packets on the way.
 class UpdateWork {
  public:
-  UpdateWork(ProgramRun& run, UpdateState& state) : run_(run), s(state) {}
+  UpdateWork(ProgramRun& run, UpdateState& state) : run_(run), store_(run.Store()), s(state) {}
   void Run(std::string_view work_name);
 
  private:
@@ -73,18 +72,10 @@ class UpdateWork {
   void CompressTouchedFiles();
 
   ProgramRun& run_;
+  PacketStore& store_;  // the run's
   UpdateState& s;
   std::map<std::string, TopicKind> topics_;  // by path, as first met in this run
   std::set<std::string> damaged_;  // compressed topic packets that could not be expanded
-};
-
-// The expansion step is installed for the merge only.
-class MergeExpander {
- public:
-  explicit MergeExpander(PacketExpander expander) { SetPacketExpander(std::move(expander)); }
-  ~MergeExpander() { SetPacketExpander(nullptr); }
-  MergeExpander(const MergeExpander&) = delete;
-  MergeExpander& operator=(const MergeExpander&) = delete;
 };
 
 // True when the file's first record carries the packet maker word.
@@ -125,7 +116,7 @@ std::string UpdateWork::TopicTitlePart(const std::string& path, bool existed_bef
     case TopicKind::kUnrecognised: return std::string(kUntitledTopicTitle);
     case TopicKind::kRecognised: break;
   }
-  return TopicTitle();
+  return store_.Duplicates().TopicTitle();
 }
 
 void UpdateWork::ShowMergeProgress(const MessageHeader& h, const std::string& title_part,
@@ -152,23 +143,31 @@ void UpdateWork::MergeMessages() {
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle),
              " Update ZEMP : " + NamePart(s.work_name) + " ");
 
-  const MergeExpander expander(
+  WorkPacketReader& reading = store_.Reading();
+  WorkingCopies& copies = store_.Copies();
+  // The expansion step serves the merge only: it keeps this run's list of damaged packets.
+  struct ExpanderOfTheMerge {
+    DuplicateCheck& check;
+    ~ExpanderOfTheMerge() { check.SetPacketExpander(nullptr); }
+  } expander{store_.Duplicates()};
+  expander.check.SetPacketExpander(
       [this](std::string_view path) { return ExpandTopicPacket(path); });
-  const MessageIndex& index = CurrentMessageIndex();
+  const MessageIndex& index = reading.CurrentMessageIndex();
   const int total = static_cast<int>(index.size());
   s.messages = total;
   // Each topic packet's appends go to its working copy, which is put in place of the packet once
   // the topic's last message of the update has been handled.
+  // Each topic packet's path is qualified here, once, and handed on as it is.
   std::vector<MessageHeader> headers;
-  std::vector<std::string> paths(index.size());
+  std::vector<std::optional<PacketPath>> paths(index.size());
   std::map<std::string, std::size_t> last_message;
   headers.reserve(index.size());
   for (std::size_t i = 0; i < index.size(); ++i) {
-    headers.push_back(ReadMessageHeader(index[i].record));
+    headers.push_back(reading.ReadMessageHeader(index[i].record));
     const std::string name = SafeTopicName(headers.back().topic);
     if (name.empty()) continue;
-    paths[i] = UpperCaseStr(JoinPath(s.collection_dir, name));
-    last_message[paths[i]] = i;
+    paths[i] = PacketPath::InDirectory(s.collection_dir, name);
+    last_message[paths[i]->Full()] = i;
   }
   for (std::size_t i = 0; i < index.size(); ++i) {
     // Ctrl-C stops between two messages: each one is appended whole or not at all, and the
@@ -176,17 +175,18 @@ void UpdateWork::MergeMessages() {
     StopIfInterrupted();
     ++s.item_counter;
     const MessageHeader& h = headers[i];
-    LoadMessageText(index[i].record, h.blockCount);
-    const std::string& path = paths[i];
-    if (path.empty()) {
+    reading.LoadMessageText(index[i].record, h.blockCount);
+    if (!paths[i]) {
       ++s.skipped_topics;
       ShowMessageBox(UnsafeTopicMessage(h.topic), false);
       ShowMergeProgress(h, " ", total);
       continue;
     }
+    const PacketPath& packet = *paths[i];
+    const std::string& path = packet.Full();
     // Whether the packet was there counts only when the run first meets the topic.
-    const bool existed = !topics_.contains(path) && FileExists(CurrentPacketPath(path));
-    const bool present = IsAlreadyPresent(path);
+    const bool existed = !topics_.contains(path) && FileExists(copies.CurrentPacketPath(packet));
+    const bool present = store_.IsAlreadyPresent(packet);
     if (damaged_.count(path) != 0) {
       // Its compressed packet cannot be expanded: it stays as it is, without this message.
       ++s.skipped_damaged;
@@ -195,15 +195,15 @@ void UpdateWork::MergeMessages() {
     }
     ShowMergeProgress(h, TopicTitlePart(path, existed), total);
     if (!present) {
-      AppendMessage(path, h, LoadedText());
+      store_.AppendMessage(packet, h, reading.LoadedText());
       ++s.installed;
       NoteAppendedTo(path);
     } else {
       ++s.present;
     }
-    if (last_message.at(path) == i) CommitPacket(path);
+    if (last_message.at(path) == i) copies.CommitPacket(packet);
   }
-  CommitAllPackets();
+  copies.CommitAllPackets();
 }
 
 void UpdateWork::CompressTouchedFiles() {
@@ -215,7 +215,7 @@ void UpdateWork::CompressTouchedFiles() {
 
   CloseWindow();
   CloseWindow();
-  const std::vector<std::string>& touched = TouchedFiles();
+  const std::vector<std::string>& touched = s.touched;
   std::size_t taken = 0;
   const NextCompressItem next = [&]() -> std::optional<CompressItem> {
     if (taken == touched.size()) return std::nullopt;
@@ -232,12 +232,13 @@ void UpdateWork::Run(std::string_view work_name_in) {
   s.work_name = work_name;
   ShowIntroPanel(kTexts);
   if (ChooseCollection(run_, kTexts, s.collection_dir)) MergeMessages();
+  s.touched = store_.Duplicates().TouchedFiles();
 
   CloseAllFiles();
-  CloseWorkPacket();
+  store_.Reading().CloseWorkPacket();
   EraseFile(work_name);
 
-  if (TouchedFiles().empty()) {
+  if (s.touched.empty()) {
     WaitMs(kEndWaitMs);
   } else {
     CompressTouchedFiles();
@@ -273,7 +274,7 @@ std::string UpdateSummary(const UpdateState& s) {
   std::vector<std::string> lines = {first + " in " + HostDirText(s.collection_dir)};
 
   std::vector<std::string> left_expanded;
-  for (const std::string& path : TouchedFiles()) {
+  for (const std::string& path : s.touched) {
     const std::string name = NameExtPart(path);
     if (std::find(s.compressed.begin(), s.compressed.end(), name) == s.compressed.end()) {
       left_expanded.push_back(name);

@@ -36,13 +36,14 @@ struct UpdateState : CompressTally {
                                // not be expanded
   std::vector<std::string> created;  // topic packets made by this run (names with extension)
   std::vector<std::string> changed;  // existing topic packets that got messages
+  std::vector<std::string> touched;  // topic packets the merge had to expand (paths)
   bool asked = false;          // the compress question was asked
   std::uint8_t answer = 0;     // its last key
   bool closing_note_shown = false;
 };
 
-// The run itself in the program's run (the work packet work_name indexed before): state starts
-// afresh and records it. Returns normally at its end.
+// The run itself in the program's run, on the run's packet store (its work packet work_name
+// indexed before): state starts afresh and records it. Returns normally at its end.
 void RunUpdate(ProgramRun& run, std::string_view work_name, UpdateState& state);
 
 // What a run did, as lines for standard output: "ZEMPUPD: 25 snippets added to 6 topic

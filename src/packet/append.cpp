@@ -23,11 +23,13 @@ TopicHeader ReadTopicHeader(PacketFile& packet) {
   return result;
 }
 
-std::string UpdateTag() { return NamePart(WorkPacketName()); }
+std::string UpdateTag(const WorkPacketReader& reading) {
+  return NamePart(reading.WorkPacketName());
+}
 
 PacketRecord AppendedMessageRecord(const MessageHeader& source, std::int32_t number,
-                                   std::string_view packet_name, std::int32_t block_count,
-                                   std::uint32_t check_value) {
+                                   std::string_view packet_name, std::string_view update_tag,
+                                   std::int32_t block_count, std::uint32_t check_value) {
   MessageHeader h;
   h.status = ' ';
   h.number = number;
@@ -36,7 +38,7 @@ PacketRecord AppendedMessageRecord(const MessageHeader& source, std::int32_t num
   h.to = source.to;
   h.from = source.from;
   h.subject = source.subject;
-  h.topic = UpdateTag();
+  h.topic = update_tag;
   h.checkValue = check_value;
   h.blockCount = block_count;
   h.activeFlag = ' ';
@@ -46,8 +48,10 @@ PacketRecord AppendedMessageRecord(const MessageHeader& source, std::int32_t num
   return FormatMessageHeader(h);
 }
 
-void AppendMessage(std::string_view path, const MessageHeader& header, const TextBuffer& text) {
-  const WorkingCopy& copy = OpenWorkingCopy(path);
+void AppendMessage(WorkPacketReader& reading, WorkingCopies& copies, const PacketPath& path,
+                   const MessageHeader& header, const TextBuffer& text) {
+  const WorkingCopy& copy = copies.OpenWorkingCopy(path);
+  const PacketWriteFaults* faults = &copies.WriteFaults();
   PacketFile packet;
   OpenPacketFile(copy.copy, packet);
   // A packet made by this run starts with an empty title; one that was there keeps its header
@@ -61,29 +65,31 @@ void AppendMessage(std::string_view path, const MessageHeader& header, const Tex
   const std::vector<PacketRecord> blocks = EncodeText(text.bytes);
   const std::uint32_t check_value = TextCheckValue(RecordBytes(blocks.back()));
   std::string message(RecordBytes(
-      AppendedMessageRecord(header, number, NameExtPart(path),
+      AppendedMessageRecord(header, number, NameExtPart(path.Given()), UpdateTag(reading),
                             static_cast<std::int32_t>(blocks.size()) + 1, check_value)));
   for (const PacketRecord& block : blocks) message += RecordBytes(block);
 
   // A copy left with part of a message is never committed: whatever stops the writes, it goes.
   int code = 0;
   try {
-    code = WritePacketRecords(packet, 1, RecordBytes(FormatPacketHeader(topic.count, topic.title)));
-    if (code == 0) code = WritePacketRecords(packet, write_at, message);
+    code = WritePacketRecords(packet, 1, RecordBytes(FormatPacketHeader(topic.count, topic.title)),
+                              faults);
+    if (code == 0) code = WritePacketRecords(packet, write_at, message, faults);
     if (code == 0) {
-      code = WritePacketRecords(packet, 1, RecordBytes(FormatPacketHeader(number, topic.title)));
+      code = WritePacketRecords(packet, 1, RecordBytes(FormatPacketHeader(number, topic.title)),
+                                faults);
     }
   } catch (...) {
     ClosePacketFile(packet);
-    DiscardWorkingCopy(path);
+    copies.DiscardWorkingCopy(path);
     throw;
   }
   ClosePacketFile(packet);
   if (code != 0) {
-    DiscardWorkingCopy(path);
-    ReportPacketWriteFailure(path, code);
+    copies.DiscardWorkingCopy(path);
+    ReportPacketWriteFailure(path.Given(), code);
   }
-  SetCurrentTextCheckValue(check_value);
+  reading.SetCurrentTextCheckValue(check_value);
 }
 
 }  // namespace zemp

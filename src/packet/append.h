@@ -24,20 +24,22 @@ TopicHeader ReadTopicHeader(PacketFile& packet);
 
 // The update tag written into the topic field of appended messages: the work packet's name
 // without directory and extension ("ZEMP9408" for "ZEMP9408.DDD").
-std::string UpdateTag();
+std::string UpdateTag(const WorkPacketReader& reading);
 
 // The message header record AppendMessage writes for a message numbered number into the packet
 // named packet_name (name and extension), with its text's block count and check value.
 PacketRecord AppendedMessageRecord(const MessageHeader& source, std::int32_t number,
-                                   std::string_view packet_name, std::int32_t block_count,
-                                   std::uint32_t check_value);
+                                   std::string_view packet_name, std::string_view update_tag,
+                                   std::int32_t block_count, std::uint32_t check_value);
 
 // Appends the message (header read from the work packet, text as loaded) to the topic packet at
 // path, creating the packet when it does not exist; the packet itself changes only when the run
-// commits it (CommitPacket). Sets the current text check value to the value stored with it. A
+// commits it (CommitPacket of copies). Sets reading's current text check value to the value
+// stored with it; the update tag is that of reading's work packet. A
 // write that fails erases the working copy (the packet stays as it was, without the messages of
 // this run) and is reported with "ERROR : Writing <name> : ... File Unchanged" (fatal: the
 // following messages could not be written either).
-void AppendMessage(std::string_view path, const MessageHeader& header, const TextBuffer& text);
+void AppendMessage(WorkPacketReader& reading, WorkingCopies& copies, const PacketPath& path,
+                   const MessageHeader& header, const TextBuffer& text);
 
 }  // namespace zemp

@@ -8,7 +8,6 @@
 #include "packet/reading.h"
 #include "packet/text_blocks.h"
 #include "packet/working_copy.h"
-#include "platform/dos_path.h"
 #include "util/files.h"
 #include "util/strings.h"
 
@@ -17,29 +16,7 @@ namespace {
 
 constexpr std::size_t kTitleOffset = 63;
 
-struct StoredMessage {
-  std::int32_t record = 0;  // its message header record
-  std::int32_t blocks = 0;  // its block count
-};
-
-// The valid messages of a topic packet found so far, by stored check value, and the record where
-// the reading goes on when the packet has grown.
-struct TopicScan {
-  std::int64_t next = 2;
-  std::unordered_multimap<std::uint32_t, StoredMessage> by_check;
-};
-
-struct DuplicateState {
-  PacketExpander expander;
-  std::string title;
-  std::vector<std::string> touched;
-  std::unordered_map<std::string, TopicScan> scans;
-};
-
-DuplicateState& State() {
-  static DuplicateState state;
-  return state;
-}
+}  // namespace
 
 // Reads the records not read yet as message headers. Every record is looked at, not only those a
 // walk by block counts would meet: a block count that is wrong (a packet cut short, a damaged
@@ -47,7 +24,7 @@ DuplicateState& State() {
 // missed by every later run and appended again. A text block read as a header can only match when
 // the records after it hold the very text, which is then in the packet all the same.
 // The packet is read in runs of records, about one sequential read of the part it covers.
-void CatchUp(TopicScan& scan, PacketFile& packet) {
+void DuplicateCheck::CatchUp(TopicScan& scan, PacketFile& packet) {
   if (packet.records < scan.next - 1) scan = TopicScan{};  // not the packet read before
   constexpr std::int32_t kRun = 512;
   std::string run;
@@ -70,6 +47,8 @@ void CatchUp(TopicScan& scan, PacketFile& packet) {
   scan.next = std::int64_t{packet.records} + 1;
 }
 
+namespace {
+
 // The text as AppendMessage stores it, loaded again.
 std::string StoredTextLoaded(std::string_view text) {
   std::string blocks;
@@ -77,58 +56,61 @@ std::string StoredTextLoaded(std::string_view text) {
   return DecodeText(blocks);
 }
 
-bool StoredTextEquals(PacketFile& packet, const StoredMessage& m, std::string_view text) {
-  std::string blocks;
-  if (m.blocks > 1 && !ReadPacketRecords(packet, m.record + 1, m.blocks - 1, blocks)) return false;
-  return DecodeText(blocks) == text;
+bool StoredTextEquals(PacketFile& packet, std::int32_t record, std::int32_t blocks,
+                      std::string_view text) {
+  std::string bytes;
+  if (blocks > 1 && !ReadPacketRecords(packet, record + 1, blocks - 1, bytes)) return false;
+  return DecodeText(bytes) == text;
 }
 
-bool HoldsText(const TopicScan& scan, PacketFile& packet, std::uint32_t check_value,
-               std::string_view text) {
+}  // namespace
+
+bool DuplicateCheck::HoldsText(const TopicScan& scan, PacketFile& packet,
+                               std::uint32_t check_value, std::string_view text) {
   const auto [begin, end] = scan.by_check.equal_range(check_value);
-  return std::any_of(
-      begin, end, [&](const auto& entry) { return StoredTextEquals(packet, entry.second, text); });
+  return std::any_of(begin, end, [&](const auto& entry) {
+    return StoredTextEquals(packet, entry.second.record, entry.second.blocks, text);
+  });
 }
 
 // The test on the open packet: its header record, the records not read yet, the candidates.
-bool HoldsLoadedText(DuplicateState& state, std::string_view path, PacketFile& packet) {
+bool DuplicateCheck::HoldsLoadedText(const PacketPath& path, PacketFile& packet,
+                                     const WorkPacketReader& reading) {
   if (packet.records < 1) return false;
   const PacketRecord first = ReadPacketRecord(packet, 1);
   if (!HasMakerWord(first)) return false;
-  state.title.assign(1, ' ');
-  state.title += TrimBoth(RecordBytes(first).substr(kTitleOffset));
-  state.title += ' ';
+  title_.assign(1, ' ');
+  title_ += TrimBoth(RecordBytes(first).substr(kTitleOffset));
+  title_ += ' ';
 
-  TopicScan& scan = state.scans[DosFullPath(path)];
+  TopicScan& scan = scans_[path.Full()];
   CatchUp(scan, packet);
 
   // The message as published, or as AppendMessage stored it: its own check value, and the text
   // loaded back from the blocks it wrote (a CR without LF was stored as a line end).
-  const std::string& text = LoadedText().bytes;
+  const std::string& text = reading.LoadedText().bytes;
   const std::uint32_t stored = StoredTextCheckValue(text);
-  const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
+  const std::uint32_t loaded =
+      reading.LoadedTextHasBlocks() ? reading.CurrentTextCheckValue() : stored;
   const std::string stored_text = StoredTextLoaded(text);
   return HoldsText(scan, packet, loaded, text) ||
          ((stored != loaded || stored_text != text) &&
           HoldsText(scan, packet, stored, stored_text));
 }
 
-}  // namespace
-
-void SetPacketExpander(PacketExpander expander) { State().expander = std::move(expander); }
-
-bool IsAlreadyPresent(std::string_view path) {
-  DuplicateState& state = State();
-  RemoveLeftoverCopyOnce(path);
+bool DuplicateCheck::IsAlreadyPresent(const PacketPath& packet_path,
+                                      const WorkPacketReader& reading, WorkingCopies& copies) {
+  const std::string& path = packet_path.Given();
+  copies.RemoveLeftoverCopyOnce(packet_path);
   // A packet appended to in this run is read in its working copy (plain, as it was expanded
   // when first met).
-  const std::string current = CurrentPacketPath(path);
+  const std::string current = copies.CurrentPacketPath(packet_path);
   if (current == path) {
     if (!FileExists(path)) return false;
-    if (state.expander) {
-      switch (state.expander(path)) {
+    if (expander_) {
+      switch (expander_(path)) {
         case ExpandResult::kExpanded:
-          state.touched.emplace_back(path);
+          touched_.emplace_back(path);
           break;
         case ExpandResult::kFailed:
           return true;
@@ -140,16 +122,9 @@ bool IsAlreadyPresent(std::string_view path) {
 
   PacketFile packet;
   OpenPacketFile(current, packet);
-  const bool present = HoldsLoadedText(state, path, packet);
+  const bool present = HoldsLoadedText(packet_path, packet, reading);
   ClosePacketFile(packet);
   return present;
 }
-
-const std::string& TopicTitle() { return State().title; }
-
-const std::vector<std::string>& TouchedFiles() { return State().touched; }
-void ClearTouchedFiles() { State().touched.clear(); }
-
-void ResetDuplicateCheck() { State() = DuplicateState{}; }
 
 }  // namespace zemp

@@ -14,10 +14,16 @@
 // a damaged header) hides no message behind it. Each packet's records are read once per run and
 // the check values kept; later tests only read the records added since (by AppendMessage) and the
 // texts of the messages whose check value matches.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "packet/packet_file.h"
+#include "packet/packet_path.h"
 
 namespace zemp {
 
@@ -28,25 +34,55 @@ enum class ExpandResult {
   kFailed,         // it is compressed and could not be expanded (the failure has been reported)
 };
 using PacketExpander = std::function<ExpandResult(std::string_view path)>;
-// Installs the step; an empty one treats every packet as plain.
-void SetPacketExpander(PacketExpander expander);
+class WorkPacketReader;
+class WorkingCopies;
 
-// True when the topic packet at path already holds the message in the text buffer (see above).
-// A missing packet, an empty one and one whose first record is not a packet header record hold
-// nothing. Expands a compressed packet first (and adds its path to TouchedFiles); a packet that
-// stays compressed because its expansion failed answers true, so that nothing is written into
-// it. A packet appended to in this run is read in its working copy. Sets TopicTitle for a
-// recognised packet.
-bool IsAlreadyPresent(std::string_view path);
+// The topic packets read so far in one run (their check values, kept between tests), the title
+// of the last one recognised, the packets expanded, and the expansion step. A fresh object has
+// read nothing and treats every packet as plain.
+class DuplicateCheck {
+ public:
+  // Installs the step; an empty one treats every packet as plain.
+  void SetPacketExpander(PacketExpander expander) { expander_ = std::move(expander); }
 
-// " " + the title of the topic packet last found recognised by IsAlreadyPresent + " ".
-const std::string& TopicTitle();
+  // True when the topic packet at path already holds the message loaded last by reading (see
+  // above). A missing packet, an empty one and one whose first record is not a packet header
+  // record hold nothing. Expands a compressed packet first (and adds its path to TouchedFiles);
+  // a packet that stays compressed because its expansion failed answers true, so that nothing
+  // is written into it. A packet appended to in this run is read in its working copy. Sets
+  // TopicTitle for a recognised packet.
+  bool IsAlreadyPresent(const PacketPath& path, const WorkPacketReader& reading,
+                        WorkingCopies& copies);
 
-// The paths of the topic packets IsAlreadyPresent expanded in this run, in order (no limit).
-const std::vector<std::string>& TouchedFiles();
-void ClearTouchedFiles();
+  // " " + the title of the topic packet last found recognised by IsAlreadyPresent + " ".
+  const std::string& TopicTitle() const { return title_; }
 
-// Start-up: forgets the title, the touched files, the headers read, and the expansion step.
-void ResetDuplicateCheck();
+  // The paths of the topic packets IsAlreadyPresent expanded in this run, in order (no limit).
+  const std::vector<std::string>& TouchedFiles() const { return touched_; }
+  void ClearTouchedFiles() { touched_.clear(); }
+
+ private:
+  struct StoredMessage {
+    std::int32_t record = 0;  // its message header record
+    std::int32_t blocks = 0;  // its block count
+  };
+  // The valid messages of a topic packet found so far, by stored check value, and the record
+  // where the reading goes on when the packet has grown.
+  struct TopicScan {
+    std::int64_t next = 2;
+    std::unordered_multimap<std::uint32_t, StoredMessage> by_check;
+  };
+
+  static void CatchUp(TopicScan& scan, PacketFile& packet);
+  static bool HoldsText(const TopicScan& scan, PacketFile& packet, std::uint32_t check_value,
+                        std::string_view text);
+  bool HoldsLoadedText(const PacketPath& path, PacketFile& packet,
+                       const WorkPacketReader& reading);
+
+  PacketExpander expander_;
+  std::string title_;
+  std::vector<std::string> touched_;
+  std::unordered_map<std::string, TopicScan> scans_;  // by PacketPath::Full
+};
 
 }  // namespace zemp

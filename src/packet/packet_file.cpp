@@ -12,17 +12,12 @@ namespace {
 
 constexpr std::uint16_t kPacketRecordSize = static_cast<std::uint16_t>(kRecordSize);
 
-PacketWriteFaults& Faults() {
-  static PacketWriteFaults faults;
-  return faults;
+void AfterChange(const PacketWriteFaults* faults) {
+  if (faults != nullptr && faults->after_change) faults->after_change();
 }
 
-void AfterChange() {
-  if (Faults().after_change) Faults().after_change();
-}
-
-std::size_t Allowed(std::size_t n) {
-  return Faults().before_write ? std::min(n, Faults().before_write(n)) : n;
+std::size_t Allowed(const PacketWriteFaults* faults, std::size_t n) {
+  return faults != nullptr && faults->before_write ? std::min(n, faults->before_write(n)) : n;
 }
 
 void TakeSize(PacketFile& packet) {
@@ -48,11 +43,12 @@ void OpenPacketFile(std::string_view path, PacketFile& packet) {
   TakeSize(packet);
 }
 
-void CreatePacketFile(std::string_view path, PacketFile& packet) {
+void CreatePacketFile(std::string_view path, PacketFile& packet,
+                      const PacketWriteFaults* faults) {
   CheckPathLength(path);
   packet.path = path;
   RewriteUntypedfile(path, packet.file, kPacketRecordSize);
-  AfterChange();
+  AfterChange(faults);
   packet.records = 0;
 }
 
@@ -88,38 +84,41 @@ PacketRecord ReadPacketRecord(PacketFile& packet, std::int32_t n) {
   return record;
 }
 
-int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view bytes) {
+int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view bytes,
+                       const PacketWriteFaults* faults) {
   const std::uint32_t count = static_cast<std::uint32_t>(bytes.size() / kRecordSize);
-  const std::uint32_t allowed = static_cast<std::uint32_t>(Allowed(bytes.size()) / kRecordSize);
+  const std::uint32_t allowed = static_cast<std::uint32_t>(Allowed(faults, bytes.size()) / kRecordSize);
   std::uint32_t done = 0;
   int code = packet.file.Seek(first - 1);
   if (code == 0) code = packet.file.BlockWrite(bytes.data(), allowed, done);
   packet.records =
       std::max<std::int32_t>(packet.records, first - 1 + static_cast<std::int32_t>(done));
-  AfterChange();
+  AfterChange(faults);
   if (code == 0 && done < count) code = RecordDosError(kDosDiskWriteError);
   return code;
 }
 
-int CopyPacketFile(std::string_view from, std::string_view to) {
+int CopyPacketFile(std::string_view from, std::string_view to,
+                   const PacketWriteFaults* faults) {
   int code = kDosOk;
-  if (Faults().before_write) {  // a test may let the copy find the disk full
+  if (faults != nullptr && faults->before_write) {  // a test may let the copy find the disk full
     DosFile file;
     std::int64_t size = 0;
     code = file.Open(from, DosFile::Mode::kRead);
     if (code == kDosOk) code = file.Size(size);
-    if (code == kDosOk && Allowed(static_cast<std::size_t>(size)) < static_cast<std::size_t>(size)) {
+    if (code == kDosOk && Allowed(faults, static_cast<std::size_t>(size)) < static_cast<std::size_t>(size)) {
       code = RecordDosError(kDosDiskWriteError);
     }
   }
   // Not synced here: the copy is written through by ReplacePacketFile before it takes the
   // packet's place, and a copy a crash leaves behind before that is erased by the next run.
   if (code == kDosOk) code = CopyWholeFile(from, to);
-  AfterChange();
+  AfterChange(faults);
   return code;
 }
 
-int ReplacePacketFile(std::string_view from, std::string_view to) {
+int ReplacePacketFile(std::string_view from, std::string_view to,
+                      const PacketWriteFaults* faults) {
   int code = kDosOk;
   {
     DosFile file;
@@ -127,16 +126,14 @@ int ReplacePacketFile(std::string_view from, std::string_view to) {
     if (code == kDosOk) code = file.Sync();
   }
   if (code == kDosOk) code = DosReplace(from, to);
-  AfterChange();
+  AfterChange(faults);
   return code;
 }
 
-int ErasePacketFile(std::string_view path) {
+int ErasePacketFile(std::string_view path, const PacketWriteFaults* faults) {
   const int code = DosErase(path);
-  AfterChange();
+  AfterChange(faults);
   return code == kDosFileNotFound ? 0 : code;
 }
-
-void SetPacketWriteFaults(PacketWriteFaults faults) { Faults() = std::move(faults); }
 
 }  // namespace zemp

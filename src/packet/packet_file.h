@@ -14,6 +14,16 @@
 
 namespace zemp {
 
+// Test seam for the file changes below (and the create), each given the faults in force (none
+// when null). before_write gets the size of each write
+// (or whole copy) in bytes and answers how many to let through (fewer makes it fail as on a full
+// disk; a write of records lets only whole records through, a copy nothing); after_change runs
+// after every write, create, copy, replace and erase (a kill test ends the process there).
+struct PacketWriteFaults {
+  std::function<std::size_t(std::size_t n)> before_write;
+  std::function<void()> after_change;
+};
+
 struct PacketFile {
   std::string path;  // as opened
   UntypedFile file;
@@ -26,7 +36,8 @@ struct PacketFile {
 // same holds for the create.
 void OpenPacketFile(std::string_view path, PacketFile& packet);
 // Creates a packet afresh (RewriteUntypedfile, record size 128; see DosFile::Create).
-void CreatePacketFile(std::string_view path, PacketFile& packet);
+void CreatePacketFile(std::string_view path, PacketFile& packet,
+                      const PacketWriteFaults* faults = nullptr);
 // Closes the packet's table entry (Closefile).
 void ClosePacketFile(PacketFile& packet);
 
@@ -40,24 +51,18 @@ bool ReadPacketRecords(PacketFile& packet, std::int32_t first, std::int32_t coun
 
 // Writes whole records (bytes.size() a multiple of 128) from record first on: 0, or the DOS code
 // of the failure (101 for a short write).
-int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view bytes);
+int WritePacketRecords(PacketFile& packet, std::int32_t first, std::string_view bytes,
+                       const PacketWriteFaults* faults = nullptr);
 
 // Copies a whole packet file into a new file (CopyWholeFile, not yet written through to the disk:
 // ReplacePacketFile does that): 0 or the DOS code of the failure, with no partial copy left.
-int CopyPacketFile(std::string_view from, std::string_view to);
+int CopyPacketFile(std::string_view from, std::string_view to,
+                   const PacketWriteFaults* faults = nullptr);
 // Writes a file's data through to the disk and puts it in place of another (DosReplace).
-int ReplacePacketFile(std::string_view from, std::string_view to);
+int ReplacePacketFile(std::string_view from, std::string_view to,
+                      const PacketWriteFaults* faults = nullptr);
 // Erases a file by name (0 when it is gone).
-int ErasePacketFile(std::string_view path);
+int ErasePacketFile(std::string_view path, const PacketWriteFaults* faults = nullptr);
 
-// Test seam for the file changes above (and the create). before_write gets the size of each write
-// (or whole copy) in bytes and answers how many to let through (fewer makes it fail as on a full
-// disk; a write of records lets only whole records through, a copy nothing); after_change runs
-// after every write, create, copy, replace and erase (a kill test ends the process there).
-struct PacketWriteFaults {
-  std::function<std::size_t(std::size_t n)> before_write;
-  std::function<void()> after_change;
-};
-void SetPacketWriteFaults(PacketWriteFaults faults);
 
 }  // namespace zemp

@@ -11,41 +11,25 @@
 namespace zemp {
 namespace {
 
-constexpr std::string_view kNewMarkCutOff = "05/28/94";
+constexpr char kNewMarkCutOff[] = "05/28/94";
 constexpr char kNewMark = static_cast<char>(251);
-
-struct ReadingState {
-  std::string work_name;
-  PacketFile work;
-  MessageIndex index;
-  TextBuffer text{std::string(1, kTextEndMark)};
-  std::uint32_t check_value = 0;
-  bool text_has_blocks = false;
-};
-
-ReadingState& State() {
-  static ReadingState state;
-  return state;
-}
 
 }  // namespace
 
-void ResetPacketReading() {
-  ClosePacketFile(State().work);
-  State() = ReadingState{};
+WorkPacketReader::~WorkPacketReader() { CloseQuietly(); }
+
+WorkPacketReader& WorkPacketReader::operator=(WorkPacketReader&& other) noexcept {
+  if (this != &other) {
+    CloseQuietly();
+    work_name_ = std::move(other.work_name_);
+    work_ = std::move(other.work_);
+    index_ = std::move(other.index_);
+    text_ = std::move(other.text_);
+    check_value_ = other.check_value_;
+    text_has_blocks_ = other.text_has_blocks_;
+  }
+  return *this;
 }
-
-void CreateMessageIndex() { State().index.clear(); }
-void FreeMessageIndex() { MessageIndex().swap(State().index); }
-const MessageIndex& CurrentMessageIndex() { return State().index; }
-
-void AllocateTextBuffer() { State().text.bytes.assign(1, kTextEndMark); }
-void FreeTextBuffer() { std::string(1, kTextEndMark).swap(State().text.bytes); }
-const TextBuffer& LoadedText() { return State().text; }
-
-std::uint32_t CurrentTextCheckValue() { return State().check_value; }
-void SetCurrentTextCheckValue(std::uint32_t value) { State().check_value = value; }
-bool LoadedTextHasBlocks() { return State().text_has_blocks; }
 
 MessageHeader ReadMessageHeader(PacketFile& packet, std::int32_t n, PacketRecord* raw,
                                 bool topic_packet) {
@@ -56,8 +40,8 @@ MessageHeader ReadMessageHeader(PacketFile& packet, std::int32_t n, PacketRecord
   return header;
 }
 
-MessageHeader ReadMessageHeader(std::int32_t n, PacketRecord* raw) {
-  return ReadMessageHeader(State().work, n, raw, false);
+MessageHeader WorkPacketReader::ReadMessageHeader(std::int32_t n, PacketRecord* raw) {
+  return zemp::ReadMessageHeader(work_, n, raw, false);
 }
 
 std::string FormatIndexLine(const MessageHeader& header) {
@@ -75,10 +59,9 @@ std::string FormatIndexLine(const MessageHeader& header) {
   return line;
 }
 
-void BuildMessageIndex(std::string_view path, const ReadingStatusHooks& hooks) {
-  ReadingState& state = State();
-  state.work_name = path;
-  OpenPacketFile(path, state.work);
+void WorkPacketReader::BuildMessageIndex(std::string_view path, const ReadingStatusHooks& hooks) {
+  work_name_ = path;
+  OpenPacketFile(path, work_);
   if (hooks.show) hooks.show("Reading " + std::string(path) + " ..");
   ReadMessageHeader(1);
 
@@ -86,37 +69,42 @@ void BuildMessageIndex(std::string_view path, const ReadingStatusHooks& hooks) {
   // insertion (the new ones last-read first, then those already in the index) leaves equal lines
   // with the later-inserted entry first, as inserting each before its equals would.
   MessageIndex found;
-  for (std::int64_t r = 2; r <= state.work.records;) {
+  for (std::int64_t r = 2; r <= work_.records;) {
     const auto n = static_cast<std::int32_t>(r);
     const MessageHeader h = ReadMessageHeader(n);
     if (IsValidMessage(h)) found.push_back({FormatIndexLine(h).substr(0, 79), n, false});
     r += std::max<std::int32_t>(1, h.blockCount);
   }
   std::reverse(found.begin(), found.end());
-  found.insert(found.end(), std::make_move_iterator(state.index.begin()),
-               std::make_move_iterator(state.index.end()));
+  found.insert(found.end(), std::make_move_iterator(index_.begin()),
+               std::make_move_iterator(index_.end()));
   std::stable_sort(found.begin(), found.end(),
                    [](const IndexEntry& a, const IndexEntry& b) { return a.line < b.line; });
-  state.index = std::move(found);
+  index_ = std::move(found);
 
   if (hooks.close) hooks.close();
-  if (state.index.empty()) ShowFatalMessage("ERROR : Reading Message. NO Message Packets");
+  if (index_.empty()) ShowFatalMessage("ERROR : Reading Message. NO Message Packets");
 }
 
-const std::string& WorkPacketName() { return State().work_name; }
-PacketFile& WorkPacket() { return State().work; }
-void CloseWorkPacket() { ClosePacketFile(State().work); }
+void WorkPacketReader::CloseWorkPacket() { ClosePacketFile(work_); }
 
-void LoadMessageText(std::int32_t a, std::int32_t b) {
-  ReadingState& state = State();
+void WorkPacketReader::CloseQuietly() noexcept {
+  // A close that fails shows the error box, which ends the run: not from a destructor.
+  try {
+    ClosePacketFile(work_);
+  } catch (...) {
+  }
+}
+
+void WorkPacketReader::LoadMessageText(std::int32_t a, std::int32_t b) {
   std::string blocks;
-  if (b > 1 && !ReadPacketRecords(state.work, a + 1, b - 1, blocks)) {
+  if (b > 1 && !ReadPacketRecords(work_, a + 1, b - 1, blocks)) {
     ShowFatalMessage("ERROR : Reading Message. Invalid Number");
   }
-  state.text.bytes = DecodeText(blocks);
-  state.text_has_blocks = b > 1;
+  text_.bytes = DecodeText(blocks);
+  text_has_blocks_ = b > 1;
   if (b > 1) {
-    state.check_value =
+    check_value_ =
         TextCheckValue(std::string_view(blocks).substr(blocks.size() - kRecordSize));
   }
 }

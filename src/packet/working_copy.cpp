@@ -15,19 +15,19 @@
 namespace zemp {
 namespace {
 
-struct WorkingCopies {
-  std::vector<std::pair<std::string, WorkingCopy>> open;  // by full path, in the order made
-  std::unordered_set<std::string> met;  // full paths of the packets met in this run
-};
-
-WorkingCopies& State() {
-  static WorkingCopies state;
-  return state;
+// Reports a working copy that cannot be made because its directory may not be written to.
+void CheckCopyDirectory(std::string_view path, const std::string& copy) {
+  const std::string dir = StripBackslash(DirPart(DosFullPath(copy)));
+  if (DosCanWriteIn(dir)) return;
+  ShowFatalMessage("ERROR : Writing " + NameExtPart(path) + " : " + dir +
+                   " Needs Write Permission");
 }
 
-auto FindCopy(const std::string& full) {
-  auto& open = State().open;
-  return std::find_if(open.begin(), open.end(), [&](const auto& e) { return e.first == full; });
+// Puts one working copy in place of its packet; on failure the copy is erased. The DOS code.
+int Commit(const WorkingCopy& c, const PacketWriteFaults* faults) {
+  const int code = ReplacePacketFile(c.copy, c.file, faults);
+  if (code != kDosOk) ErasePacketFile(c.copy, faults);
+  return code;
 }
 
 }  // namespace
@@ -41,31 +41,31 @@ void ReportPacketWriteFailure(std::string_view path, int code) {
   ShowFatalMessage(text);
 }
 
-// Reports a working copy that cannot be made because its directory may not be written to.
-void CheckCopyDirectory(std::string_view path, const std::string& copy) {
-  const std::string dir = StripBackslash(DirPart(DosFullPath(copy)));
-  if (DosCanWriteIn(dir)) return;
-  ShowFatalMessage("ERROR : Writing " + NameExtPart(path) + " : " + dir +
-                   " Needs Write Permission");
+void RemoveLeftoverCopy(std::string_view path, const PacketWriteFaults* faults) {
+  ErasePacketFile(WorkingCopyName(DosRealName(path)), faults);
 }
 
-void RemoveLeftoverCopy(std::string_view path) {
-  if (FindCopy(DosFullPath(path)) == State().open.end()) {
-    ErasePacketFile(WorkingCopyName(DosRealName(path)));
+WorkingCopies::Entries::iterator WorkingCopies::FindCopy(const std::string& full) {
+  return std::find_if(open_.begin(), open_.end(), [&](const auto& e) { return e.first == full; });
+}
+
+WorkingCopies::Entries::const_iterator WorkingCopies::FindCopy(const std::string& full) const {
+  return std::find_if(open_.begin(), open_.end(), [&](const auto& e) { return e.first == full; });
+}
+
+void WorkingCopies::RemoveLeftoverCopyOnce(const PacketPath& path) {
+  if (met_.insert(path.Full()).second && FindCopy(path.Full()) == open_.end()) {
+    RemoveLeftoverCopy(path.Given(), &faults_);
   }
 }
 
-void RemoveLeftoverCopyOnce(std::string_view path) {
-  if (State().met.insert(DosFullPath(path)).second) RemoveLeftoverCopy(path);
-}
+const WorkingCopy& WorkingCopies::OpenWorkingCopy(const PacketPath& packet_path) {
+  if (auto it = FindCopy(packet_path.Full()); it != open_.end()) return it->second;
+  RemoveLeftoverCopyOnce(packet_path);
 
-const WorkingCopy& OpenWorkingCopy(std::string_view path) {
-  const std::string full = DosFullPath(path);
-  if (auto it = FindCopy(full); it != State().open.end()) return it->second;
-  RemoveLeftoverCopyOnce(path);
-
+  const std::string& path = packet_path.Given();
   const std::string file = DosRealName(path);
-  WorkingCopy c{std::string(path), file, WorkingCopyName(file), FileExists(file)};
+  WorkingCopy c{path, file, WorkingCopyName(file), FileExists(file)};
   // The copy is opened through the open-file table, which keeps names up to its limit only.
   if (c.copy.size() > kMaxOpenFileName) {
     ShowFatalMessage("ERROR : Path Too Long For " + NameExtPart(path));
@@ -76,7 +76,7 @@ const WorkingCopy& OpenWorkingCopy(std::string_view path) {
     PacketFile packet;
     OpenPacketFile(file, packet);
     ClosePacketFile(packet);
-    if (const int code = CopyPacketFile(file, c.copy); code != kDosOk) {
+    if (const int code = CopyPacketFile(file, c.copy, &faults_); code != kDosOk) {
       if (code == kDosAccessDenied) CheckCopyDirectory(path, c.copy);
       ReportPacketWriteFailure(path, code);
     }
@@ -85,45 +85,34 @@ const WorkingCopy& OpenWorkingCopy(std::string_view path) {
     if (AnyEntryExists(file)) ReportPacketWriteFailure(path, kDosAccessDenied);
     CheckCopyDirectory(path, c.copy);
     PacketFile copy;
-    CreatePacketFile(c.copy, copy);  // a failure shows the error box and ends the run
+    CreatePacketFile(c.copy, copy, &faults_);  // a failure shows the error box and ends the run
     ClosePacketFile(copy);
   }
-  State().open.emplace_back(full, std::move(c));
-  return State().open.back().second;
+  open_.emplace_back(packet_path.Full(), std::move(c));
+  return open_.back().second;
 }
 
-std::string CurrentPacketPath(std::string_view path) {
-  const auto it = FindCopy(DosFullPath(path));
-  return it == State().open.end() ? std::string(path) : it->second.copy;
+std::string WorkingCopies::CurrentPacketPath(const PacketPath& path) const {
+  const auto it = FindCopy(path.Full());
+  return it == open_.end() ? path.Given() : it->second.copy;
 }
 
-namespace {
-
-// Puts one working copy in place of its packet; on failure the copy is erased. The DOS code.
-int Commit(const WorkingCopy& c) {
-  const int code = ReplacePacketFile(c.copy, c.file);
-  if (code != kDosOk) ErasePacketFile(c.copy);
-  return code;
-}
-
-}  // namespace
-
-void CommitPacket(std::string_view path) {
-  const auto it = FindCopy(DosFullPath(path));
-  if (it == State().open.end()) return;
+void WorkingCopies::CommitPacket(const PacketPath& path) {
+  const auto it = FindCopy(path.Full());
+  if (it == open_.end()) return;
   const WorkingCopy c = std::move(it->second);
-  State().open.erase(it);
-  if (const int code = Commit(c); code != kDosOk) ReportPacketWriteFailure(c.packet, code);
+  open_.erase(it);
+  if (const int code = Commit(c, &faults_); code != kDosOk) ReportPacketWriteFailure(c.packet, code);
 }
 
-void CommitAllPackets() {
-  std::vector<std::pair<std::string, WorkingCopy>> open;
-  open.swap(State().open);
+void WorkingCopies::CommitAllPackets() {
+  Entries open;
+  open.swap(open_);
   // Every copy gets its chance; the first failure is reported after all.
   std::string failed;
   int failed_code = kDosOk;
   for (const auto& [full, c] : open) {
-    if (const int code = Commit(c); code != kDosOk && failed_code == kDosOk) {
+    if (const int code = Commit(c, &faults_); code != kDosOk && failed_code == kDosOk) {
       failed = c.packet;
       failed_code = code;
     }
@@ -131,13 +120,11 @@ void CommitAllPackets() {
   if (failed_code != kDosOk) ReportPacketWriteFailure(failed, failed_code);
 }
 
-void DiscardWorkingCopy(std::string_view path) {
-  const auto it = FindCopy(DosFullPath(path));
-  if (it == State().open.end()) return;
-  ErasePacketFile(it->second.copy);
-  State().open.erase(it);
+void WorkingCopies::DiscardWorkingCopy(const PacketPath& path) {
+  const auto it = FindCopy(path.Full());
+  if (it == open_.end()) return;
+  ErasePacketFile(it->second.copy, &faults_);
+  open_.erase(it);
 }
-
-void ResetWorkingCopies() { State() = WorkingCopies{}; }
 
 }  // namespace zemp

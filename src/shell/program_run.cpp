@@ -14,8 +14,6 @@
 #include "errors/runtime_errors.h"
 #include "lzh/archive.h"
 #include "packet/message_box.h"
-#include "packet/reading.h"
-#include "packet/working_copy.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/interrupt.h"
@@ -57,17 +55,18 @@ void PreparePrinter(std::string& printer) {
 
 }  // namespace
 
-ProgramRun::ProgramRun() : settings_before_(UseReaderSettings(&settings_)) {
+ProgramRun::ProgramRun(PacketStore* store)
+    : store_(store != nullptr ? *store : own_store_),
+      settings_before_(UseReaderSettings(&settings_)) {
   try {
     StartUserInterface();
     StartErrorHandler();
     StartOpenFiles();
     InitArchiver();
-    ResetPacketReading();
     // The collection module's start-up, last of all; from here on the exit processing is due.
     running_ = true;
     SetMessageBoxHandler(ShowCollectionMessage);
-    CreateMessageIndex();
+    SetFileFailureHandler(ShowFileFailure);
     SetActionText(kCollectionActionText);
     tall_at_start_ = CurrentConsole().TallMode();
     settings_ = DefaultReaderSettings();
@@ -77,7 +76,6 @@ ProgramRun::ProgramRun() : settings_before_(UseReaderSettings(&settings_)) {
     PreparePrinter(settings_.printer);
     if (IsMonochromeDisplay()) SetColourScheme(kMonochromeColours);
     StartTimer(watch_);
-    AllocateTextBuffer();
   } catch (...) {
     End();
     UseReaderSettings(settings_before_);
@@ -103,13 +101,9 @@ void ProgramRun::End() {
   step([] { CloseAllWindows(); });
   step([] { CloseAllFiles(); });
   // A run that ended early keeps the messages it appended whole.
-  step([] { CommitAllPackets(); });
+  step([this] { store_.Copies().CommitAllPackets(); });
   step([this] {
     if (IsReaderProgram()) WriteReaderSettings(settings_);
-  });
-  step([] {
-    FreeMessageIndex();
-    FreeTextBuffer();
   });
   Console& console = CurrentConsole();
   if (console.TallMode() && !tall_at_start_) console.SetTallMode(false);
@@ -132,12 +126,12 @@ void ProgramRun::ClaimCollection(std::string_view dir) {
   }
 }
 
-int RunProgram(const ProgramBody& body) {
+int RunProgram(const ProgramBody& body, PacketStore* store) {
   ClearInterrupt();
   std::optional<ProgramRun> run;
   const int code = RunMainBody(
       [&] {
-        run.emplace();
+        run.emplace(store);
         body(*run);
       },
       [&] {

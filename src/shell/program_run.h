@@ -3,7 +3,8 @@
 // in the order of their dependencies when the run is made, the exit processing when it ends.
 //
 // The run owns what lives for one run: the directory current at its start, the elapsed-time
-// clock of the work on screen, the reader's settings (read at the start and written at the end
+// clock of the work on screen, the packet store the program works on (packet/store.h), the
+// reader's settings (read at the start and written at the end
 // when the program is the reader), and the collection lock from Enter in the path dialog to the
 // end of the exit processing. A test makes a fresh ProgramRun for a fresh start; nothing is reset
 // by hand.
@@ -13,6 +14,7 @@
 
 #include "collection/collection_lock.h"
 #include "collection/reader_settings.h"
+#include "packet/store.h"
 #include "util/dates.h"
 
 namespace zemp {
@@ -23,22 +25,22 @@ inline constexpr std::string_view kCollectionInUseMessage =
 
 class ProgramRun {
  public:
-  // The start-ups: screen, windows, keyboard and prompts, printer, colour scheme, error handler,
-  // open-file table, archiver, packet reading, and the collection module's own last (its message
-  // box, message index and text buffer, the reader's settings when the program is the reader,
-  // compressed packets, printer port, monochrome scheme), then the clock started.
-  ProgramRun();
+  // The start-ups: the screen and keyboard layer with the printer, error handler, open-file
+  // table, archiver, and the collection module's own last (its message box and the error box for
+  // checked file operations, the reader's settings when the program is the reader, compressed
+  // packets, printer port, monochrome scheme), then the clock started. The run works on store
+  // when one is given (a test that looks at it afterwards), else on a fresh one of its own.
+  explicit ProgramRun(PacketStore* store = nullptr);
   // Ends the run when End has not.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
   // The exit processing, run at every end of a run (normal end, fatal message, error box,
-  // run-time error): closes windows and files, puts the working copies in place, writes the
-  // reader's settings when the program is the reader, frees the message index and the text
-  // buffer, restores the screen mode and the cursor, changes back to the directory of the start,
-  // and last releases the collection lock. Each step runs even when one before it failed. Only the
-  // first call does anything.
+  // run-time error): closes windows and files, puts the store's working copies in place, writes
+  // the reader's settings when the program is the reader, restores the screen mode and the
+  // cursor, changes back to the directory of the start, and last releases the collection lock.
+  // Each step runs even when one before it failed. Only the first call does anything.
   void End();
 
   // True from the start-up to End.
@@ -57,6 +59,10 @@ class ProgramRun {
   // The run's elapsed-time clock, started at start-up; each phase of work on screen restarts it.
   Stopwatch& Watch() { return watch_; }
 
+  // The packet store of the run: the work packet's index and text, the duplicate test's cache,
+  // the working copies (committed by the exit processing).
+  PacketStore& Store() { return store_; }
+
   // The reader's settings of the run, in use (Settings(), collection/reader_settings.h) while the
   // run lives: the defaults, read from the settings file at start-up when the program is the
   // reader, the printer port in use.
@@ -67,6 +73,8 @@ class ProgramRun {
   bool tall_at_start_ = false;
   std::string start_dir_;
   Stopwatch watch_;
+  PacketStore own_store_;
+  PacketStore& store_;  // own_store_ or the one given
   ReaderSettings settings_;
   ReaderSettings* settings_before_ = nullptr;  // put back when the run is gone
   CollectionLock lock_;
@@ -75,10 +83,10 @@ class ProgramRun {
 // A program's work, given the run it works in.
 using ProgramBody = std::function<void(ProgramRun& run)>;
 
-// A whole program run on the console and clock in force: a ProgramRun, then body under the
-// top-level error handler, then the exit processing at every end. Returns the exit code: that of
+// A whole program run on the console and clock in force: a ProgramRun (on store when one is
+// given), then body under the top-level error handler, then the exit processing at every end. Returns the exit code: that of
 // the ProgramExit that ended the run (kFailureExitCode after a fatal message, the error box or a
 // run-time error), kInterruptExitCode after Ctrl-C or SIGINT, else 0.
-int RunProgram(const ProgramBody& body);
+int RunProgram(const ProgramBody& body, PacketStore* store = nullptr);
 
 }  // namespace zemp

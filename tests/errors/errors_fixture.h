@@ -1,7 +1,8 @@
 #pragma once
 // Every errors test: an in-memory console and fake clock with the UI modules started, a temporary
 // directory that is both the current directory and drive C:, and the error handler and open-file
-// table started as the programs start them (the collection's action text in force).
+// table started as the programs start them (the collection's action text and its file failure
+// handler, the error box, in force).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,8 +31,10 @@ class ErrorsTest : public UiTest {
     StartErrorHandler();
     StartOpenFiles();
     SetActionText(kNotifyAction);
+    SetFileFailureHandler(ShowFileFailure);  // as the collection module's start-up does
   }
   void TearDown() override {
+    SetFileFailureHandler({});
     StartOpenFiles();  // closes what the test left open
     UiTest::TearDown();
   }

@@ -199,6 +199,34 @@ TEST_F(OpenFilesTest, FailedCreateShowsTheBoxWithItsLabelAndLeavesTheTableAlone)
   EXPECT_FALSE(f.IsOpen());
 }
 
+// The failure itself is typed: without the error box installed, the checked operations throw it
+// with the DOS code, the source the box would show and the action text, and draw nothing.
+TEST_F(OpenFilesTest, WithoutAHandlerAFailureIsThrownWithItsCodeAndSource) {
+  SetFileFailureHandler({});
+  const std::string screen = con.Dump();
+  const auto failure_of = [](auto&& operation) -> FileFailure {
+    try {
+      operation();
+    } catch (const FileFailureError& e) {
+      return e.Failure();
+    }
+    ADD_FAILURE() << "no failure";
+    return {};
+  };
+  UntypedFile f;
+  const FileFailure open = failure_of([&] { OpenUntypefile("C:\\MISSING.ZMP", f, 128); });
+  EXPECT_EQ(open.code, kDosFileNotFound);
+  EXPECT_EQ(open.source, "OpenUntypefile - C:\\MISSING.ZMP");
+  EXPECT_EQ(open.action, testing::kNotifyAction);
+  const FileFailure create =
+      failure_of([&] { RewriteUntypedfile("C:\\NO\\NEW.ZMP", f, 128); });
+  EXPECT_EQ(create.code, kDosPathNotFound);
+  EXPECT_EQ(create.source, "RewriteUntypedfile - C:\\NO\\NEW.ZMP");
+  EXPECT_EQ(OpenFileCount(), 0);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(con.Dump(), screen);
+}
+
 TEST_F(OpenFilesTest, OpensForReadingAndWritingUnlessTheModeIsChanged) {
   tmp.WriteFile("ro.zmp", "data");
   std::uint8_t attr = 0;

@@ -38,7 +38,7 @@ class PacketInputRun {
 
   std::string Run() {
     StartOpenFiles();
-    ResetPacketStore();
+    store_ = PacketStore{};
     SetMessageBoxHandler([this](std::string_view text, bool fatal) {
       reports_.push_back(std::string(fatal ? "fatal: " : "") + std::string(text));
     });
@@ -54,7 +54,8 @@ class PacketInputRun {
     } catch (const ProgramExit&) {
       broke = "the run ended unexpectedly: " + LastReport();
     }
-    ResetPacketStore();
+    SetMessageBoxHandler({});
+    store_ = PacketStore{};
     StartOpenFiles();
     return broke;
   }
@@ -67,14 +68,14 @@ class PacketInputRun {
 
   std::string Merge() {
     try {
-      BuildMessageIndex(kWorkPacket);
+      Reading().BuildMessageIndex(kWorkPacket);
     } catch (const ProgramExit&) {
       if (LastReport() == kInvalidNumber || LastReport() == kNoMessages) return "";
       return "building the index ended with " + LastReport();
     }
     if (!reports_.empty()) return "building the index reported " + LastReport();
-    const std::int32_t records = WorkPacket().records;
-    const MessageIndex index = CurrentMessageIndex();
+    const std::int32_t records = Reading().WorkPacket().records;
+    const MessageIndex index = Reading().CurrentMessageIndex();
     for (std::size_t i = 0; i < index.size(); ++i) {
       const IndexEntry& e = index[i];
       if (e.record < 2 || e.record > records) return "index entry outside the file";
@@ -92,26 +93,26 @@ class PacketInputRun {
 
   // Loads, tests and appends one message; "stop" when loading ended the run as it must.
   std::string MergeOne(const IndexEntry& e, std::int32_t records, const std::string& topic) {
-    const MessageHeader h = ReadMessageHeader(e.record);
+    const MessageHeader h = Reading().ReadMessageHeader(e.record);
     if (!IsValidMessage(h)) return "an indexed record is not a valid message header";
     const bool blocks_missing =
         h.blockCount > 1 && std::int64_t{e.record} + h.blockCount - 1 > records;
     try {
-      LoadMessageText(e.record, h.blockCount);
+      Reading().LoadMessageText(e.record, h.blockCount);
     } catch (const ProgramExit&) {
       if (blocks_missing && LastReport() == kInvalidNumber) return "stop";
       return "loading ended with " + LastReport();
     }
     if (blocks_missing) return "a message whose blocks are missing was loaded";
-    const std::string& text = LoadedText().bytes;
+    const std::string& text = Reading().LoadedText().bytes;
     if (text.empty() || text.find(kTextEndMark) != text.size() - 1) {
       return "a loaded text does not end with its one end mark";
     }
-    if (IsAlreadyPresent(topic)) return "";
+    if (Store().IsAlreadyPresent(topic)) return "";
 
     const std::string before = ReadHostFile(topic);
-    AppendMessage(topic, h, LoadedText());
-    CommitPacket(topic);
+    Store().AppendMessage(topic, h, Reading().LoadedText());
+    Copies().CommitPacket(topic);
     const std::string after = ReadHostFile(topic);
     if (after.size() % kRecordSize != 0 || after.size() < 2 * kRecordSize) {
       return "the packet is not whole records after an append";
@@ -127,16 +128,23 @@ class PacketInputRun {
     }
     if (std::filesystem::exists(WorkingCopyName(topic))) return "a working copy was left behind";
 
-    // A new run of the installer loads the message afresh and must find it.
-    ResetDuplicateCheck();
-    ResetWorkingCopies();
-    LoadMessageText(e.record, h.blockCount);
-    if (!IsAlreadyPresent(topic)) return "a new run does not find the message just appended";
+    // A new run of the installer (a fresh store on the same work packet) loads the message afresh
+    // and must find it.
+    PacketStore next;
+    next.Reading() = std::move(Reading());
+    store_ = std::move(next);
+    Reading().LoadMessageText(e.record, h.blockCount);
+    if (!Store().IsAlreadyPresent(topic)) return "a new run does not find the message just appended";
     return "";
   }
 
+  PacketStore& Store() { return store_; }
+  WorkPacketReader& Reading() { return store_.Reading(); }
+  WorkingCopies& Copies() { return store_.Copies(); }
+
   std::string_view bytes_;
   std::vector<std::string> reports_;
+  PacketStore store_;
 };
 
 inline std::string RunPacketInput(std::string_view bytes) { return PacketInputRun(bytes).Run(); }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "installer/payload.h"
 #include "installer/update_run.h"
 #include "packet/records.h"
+#include "packet/store.h"
 #include "packet/text_blocks.h"
 #include "platform/clock.h"
 #include "platform/console_keys.h"
@@ -161,8 +163,13 @@ class InstallerTest : public ::testing::Test {
     OverrideEnvironment({{"ZEMP", dos}});
   }
 
-  // A whole run of the program; what it did stays readable afterwards.
-  int Run() { return RunInstaller(last_run); }
+  // A whole run of the program on a fresh packet store; what it did and the store stay for
+  // looking at until the next run.
+  int Run() {
+    store_ = std::make_unique<PacketStore>();
+    return RunInstaller(last_run, store_.get());
+  }
+  PacketStore& Store() { return *store_; }
   const UpdateState& UpdateRun() const { return last_run.update; }
   std::string UpdateSummary() const { return zemp::UpdateSummary(last_run.update); }
 
@@ -195,6 +202,7 @@ class InstallerTest : public ::testing::Test {
   TempDir tmp;
   ProcessOverrides process_overrides;
   MemoryConsole console;
+  std::unique_ptr<PacketStore> store_;
   FakeClock clock;
 };
 

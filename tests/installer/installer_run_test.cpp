@@ -51,7 +51,7 @@ TEST_F(InstallerRunTest, SampleUpdateInstallsIntoTheDemoCollection) {
   EXPECT_EQ(s.installed, 25);  // three of the 28 were in the demo collection already
   EXPECT_TRUE(s.asked);
   EXPECT_TRUE(s.closing_note_shown);
-  EXPECT_EQ(TouchedFiles(), std::vector<std::string>{"C:\\ZEMP\\DOS.ZMP"});
+  EXPECT_EQ(Store().Duplicates().TouchedFiles(), std::vector<std::string>{"C:\\ZEMP\\DOS.ZMP"});
   EXPECT_FALSE(tmp.Exists("ZEMP/ZEMP9408.DDD"));
   EXPECT_FALSE(LooksCompressed(Collection("DOS.ZMP")));  // "n" leaves it plain
 
@@ -104,7 +104,7 @@ TEST_F(InstallerRunTest, SecondRunAppendsNothingSkipsTheQuestionAndWaitsThreeSec
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_EQ(UpdateRun().installed, 0);
   EXPECT_FALSE(UpdateRun().asked);
-  EXPECT_TRUE(TouchedFiles().empty());
+  EXPECT_TRUE(Store().Duplicates().TouchedFiles().empty());
   EXPECT_EQ(CollectionFiles(), after_first);  // not a byte changed, the tab snippet included
   EXPECT_GE(at_note - at_dialog, 3000u);
 }
@@ -194,7 +194,7 @@ TEST_F(InstallerRunTest, TouchedGrepPacketIsCountedButNeverCompressed) {
   EXPECT_NE(screens[0].find("Compress ZEMP Files"), std::string::npos) << screens[0];
   EXPECT_NE(screens[1].find("1 of 2 C:\\ZEMP\\DOS.ZMP"), std::string::npos) << screens[1];
   EXPECT_NE(screens[1].find("Elapsed Time : 00:0"), std::string::npos) << screens[1];
-  EXPECT_EQ(TouchedFiles(), (std::vector<std::string>{"C:\\ZEMP\\DOS.ZMP", "C:\\ZEMP\\GREPZEMP.ZMP"}));
+  EXPECT_EQ(Store().Duplicates().TouchedFiles(), (std::vector<std::string>{"C:\\ZEMP\\DOS.ZMP", "C:\\ZEMP\\GREPZEMP.ZMP"}));
   EXPECT_EQ(UpdateRun().item_counter, 2);  // both shown in the compress window
   EXPECT_TRUE(LooksCompressed(Collection("DOS.ZMP")));
   EXPECT_FALSE(LooksCompressed(Collection("GREPZEMP.ZMP")));
@@ -402,15 +402,15 @@ TEST_F(InstallerRunTest, GoldenScreensOfIntroMergeAndQuestion) {
   AtNextKey([&] {
     intro = console.Dump();
     // A look at the merge window as the twelfth message is written.
-    SetPacketWriteFaults({nullptr, [&] {
-                            if (merge.empty() && UpdateRun().item_counter == 12) merge = console.Dump();
-                          }});
+    Store().Copies().SetWriteFaults({nullptr, [&] {
+      if (merge.empty() && UpdateRun().item_counter == 12) merge = console.Dump();
+    }});
   });
   Type(kKeyEnter);
   AtNextKey([&] { question = console.Dump(); });
   TypeAll({KeyWordForChar('n'), kKeyEscape});
   ASSERT_EQ(Run(), 0);
-  SetPacketWriteFaults({});
+  Store().Copies().SetWriteFaults({});
   EXPECT_TRUE(testing::MatchesGolden("installer_intro", intro));
   EXPECT_TRUE(testing::MatchesGolden("installer_merge", merge));
   EXPECT_TRUE(testing::MatchesGolden("installer_question", question));

@@ -94,7 +94,7 @@ TEST_F(SharedCollectionTest, DamagedCompressedTopicIsSkippedAndTheRunGoesOn) {
   const UpdateState& s = UpdateRun();
   EXPECT_EQ(s.item_counter, 28);
   EXPECT_EQ(s.skipped_damaged, static_cast<int>(dos_updates));
-  EXPECT_TRUE(TouchedFiles().empty());
+  EXPECT_TRUE(Store().Duplicates().TouchedFiles().empty());
   EXPECT_TRUE(Collection("DOS.ZMP") == dos);
   for (const auto& [name, count] : kCompleteCounts) {
     if (name == "DOS.ZMP") continue;

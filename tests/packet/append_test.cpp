@@ -37,18 +37,18 @@ class AppendTest : public testing::PacketTest {
   // Writes the work packet with these messages and builds its index.
   void Work(const std::vector<TestMessage>& messages) {
     dir_.WriteFile("ZEMP9408.DDD", PacketBytes("UPDATE", messages));
-    BuildMessageIndex("ZEMP9408.DDD");
+    Reading().BuildMessageIndex("ZEMP9408.DDD");
   }
   // Loads the work packet's message at record r and appends it to path's working copy.
   void AppendOnly(std::int32_t r, const std::string& path) {
-    const MessageHeader h = ReadMessageHeader(r);
-    LoadMessageText(r, h.blockCount);
-    AppendMessage(path, h, LoadedText());
+    const MessageHeader h = Reading().ReadMessageHeader(r);
+    Reading().LoadMessageText(r, h.blockCount);
+    Store().AppendMessage(path, h, Reading().LoadedText());
   }
   // The same, then the working copy is put in place of the packet.
   void Append(std::int32_t r, const std::string& path) {
     AppendOnly(r, path);
-    CommitPacket(path);
+    Copies().CommitPacket(path);
   }
   // The record the work packet's message at 2 should get as number n in CRT.ZMP.
   std::string ExpectedRecord(const std::string& number, const std::string& blocks,
@@ -69,7 +69,7 @@ TEST_F(AppendTest, NewPacketIsCreatedWithEmptyTitle) {
   const std::string expected = std::string(RecordBytes(FormatPacketHeader(1, ""))) +
                                ExpectedRecord("1", "2", check) + StoredBlocks(stored);
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), expected);
-  EXPECT_EQ(CurrentTextCheckValue(), check);
+  EXPECT_EQ(Reading().CurrentTextCheckValue(), check);
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
   EXPECT_TRUE(reports_.empty());
 }
@@ -130,6 +130,37 @@ TEST_F(AppendTest, ShortExistingFileKeepsHeaderAndMessageApart) {
   }
 }
 
+// The store knows a packet by its qualified path: every spelling of it reaches the one working
+// copy, so that appends under another spelling are neither lost nor written into a second copy.
+TEST_F(AppendTest, EverySpellingOfAPacketPathReachesTheOneWorkingCopy) {
+  const std::string existing = PacketBytes("T", {TestMessage{.stored = std::string("a") + kEnd}});
+  dir_.WriteFile("CRT.ZMP", existing);
+  Work({TestMessage{.stored = std::string("one") + kEnd},
+        TestMessage{.stored = std::string("two") + kEnd}});
+  AppendOnly(2, "CRT.ZMP");
+  AppendOnly(4, ".\\crt.zmp");
+  EXPECT_EQ(Copies().CurrentPacketPath("crt.zmp"), Copies().CurrentPacketPath("CRT.ZMP"));
+  Copies().CommitPacket(".\\CRT.ZMP");
+  const std::string out = dir_.ReadFile("CRT.ZMP");
+  ASSERT_EQ(out.size(), existing.size() + 4 * 128);
+  EXPECT_EQ(out.substr(0, 128), RecordBytes(FormatPacketHeader(3, "T")));
+  EXPECT_EQ(out.substr(existing.size() + 1, 7), "2      ");
+  EXPECT_EQ(out.substr(existing.size() + 256 + 1, 7), "3      ");
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
+  EXPECT_TRUE(reports_.empty());
+}
+
+// A store handed to a new owner (moved) keeps the copies of its run.
+TEST_F(AppendTest, MovedStoreCommitsTheCopiesOfItsRun) {
+  Work({TestMessage{.stored = std::string("one") + kEnd}});
+  AppendOnly(2, "CRT.ZMP");
+  PacketStore owner = std::move(Store());
+  EXPECT_TRUE(dir_.Exists("CRT.ZMP.NEW"));
+  owner.Copies().CommitAllPackets();
+  EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
+  EXPECT_EQ(dir_.ReadFile("CRT.ZMP").size(), 3u * 128);
+}
+
 TEST_F(AppendTest, TabInLastBlockIsStoredExpandedWithItsOwnCheckValue) {
   const std::string stored = std::string("a\tb") + kEnd;
   Work({TestMessage{.stored = stored}});
@@ -144,7 +175,7 @@ TEST_F(AppendTest, TabInLastBlockIsStoredExpandedWithItsOwnCheckValue) {
   }());
   EXPECT_EQ(h.checkValue, Crc32Update(0xFFFFFFFFu, StoredBlocks(expanded)));
   EXPECT_NE(h.checkValue, Crc32Update(0xFFFFFFFFu, StoredBlocks(stored)));
-  EXPECT_EQ(CurrentTextCheckValue(), h.checkValue);
+  EXPECT_EQ(Reading().CurrentTextCheckValue(), h.checkValue);
 }
 
 TEST_F(AppendTest, ReadTopicHeaderDefaults) {
@@ -183,10 +214,12 @@ TEST_F(AppendErrorBoxTest, ReadOnlyTopicPacketEndsInTheErrorBoxUntouched) {
   ASSERT_EQ(DosSetAttributes("CRT.ZMP", kAttrReadOnly), 0);
   dir_.WriteFile("ZEMP9408.DDD",
                  PacketBytes("UPDATE", {TestMessage{.stored = std::string("x") + kEnd}}));
-  BuildMessageIndex("ZEMP9408.DDD");
-  LoadMessageText(2, 2);
+  Reading().BuildMessageIndex("ZEMP9408.DDD");
+  Reading().LoadMessageText(2, 2);
   const std::string screen =
-      ErrorBoxOf([] { AppendMessage("CRT.ZMP", ReadMessageHeader(2), LoadedText()); });
+      ErrorBoxOf([this] {
+        Store().AppendMessage("CRT.ZMP", Reading().ReadMessageHeader(2), Reading().LoadedText());
+      });
   EXPECT_NE(screen.find("OpenUntypefile - CRT.ZMP"), std::string::npos) << screen;
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), existing);
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
@@ -198,8 +231,8 @@ TEST_F(AppendErrorBoxTest, ReadOnlyTopicPacketEndsInTheErrorBoxUntouched) {
 TEST_F(AppendTest, TopicPacketNameThatIsADirectoryIsReportedAndLeftAlone) {
   Work({TestMessage{.stored = std::string("x") + kEnd}});
   dir_.WriteFile("CRT.ZMP/INSIDE.TXT", "kept");
-  LoadMessageText(2, 2);
-  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+  Reading().LoadMessageText(2, 2);
+  EXPECT_FALSE(Store().IsAlreadyPresent("CRT.ZMP"));
   EXPECT_EQ(FatalTextOf([&] { Append(2, "CRT.ZMP"); }),
             "ERROR : Writing CRT.ZMP : DOS Error 5. File Unchanged");
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP/INSIDE.TXT"), "kept");
@@ -216,11 +249,11 @@ TEST_F(AppendTest, PathTooLongForTheOpenFileTableEndsTheRunAndWritesNothing) {
   dir_.MakeDir(host);
   const std::string path = dir + "\\CRT.ZMP";
   ASSERT_GT(path.size(), kMaxOpenFileName);
-  EXPECT_FALSE(IsAlreadyPresent(path));
+  EXPECT_FALSE(Store().IsAlreadyPresent(path));
   EXPECT_EQ(FatalTextOf([&] { Append(2, path); }), "ERROR : Path Too Long For CRT.ZMP");
   EXPECT_TRUE(std::filesystem::is_empty(dir_.Host(host)));
   dir_.WriteFile(host + "/CRT.ZMP", PacketBytes("Crt", {}));
-  EXPECT_EQ(FatalTextOf([&] { IsAlreadyPresent(path); }), "ERROR : Path Too Long For CRT.ZMP");
+  EXPECT_EQ(FatalTextOf([&] { Store().IsAlreadyPresent(path); }), "ERROR : Path Too Long For CRT.ZMP");
 }
 
 // --- Faults -------------------------------------------------------------------------------------
@@ -232,13 +265,14 @@ const std::string kExisting =
 
 class AppendFaultTest : public AppendTest {
  public:
+  using AppendTest::Copies;
   // The appends of the scenario, as a run makes them: work message 1 to CRT.ZMP, 2 to NEW.ZMP,
   // 1 to NEW.ZMP, then every packet committed.
   void Scenario() {
     AppendOnly(2, "CRT.ZMP");
     AppendOnly(5, "NEW.ZMP");
     AppendOnly(2, "NEW.ZMP");
-    CommitAllPackets();
+    Copies().CommitAllPackets();
   }
 
  protected:
@@ -268,7 +302,7 @@ TEST_F(AppendFaultTest, CommittedPacketKeepsItsModeAndItsLink) {
   ASSERT_EQ(symlink("store/dos.zmp", dir_.Host("DOS.ZMP").c_str()), 0);
   AppendOnly(2, "CRT.ZMP");
   AppendOnly(2, "DOS.ZMP");
-  CommitAllPackets();
+  Copies().CommitAllPackets();
   EXPECT_TRUE(reports_.empty());
   struct stat st;
   ASSERT_EQ(stat(dir_.Host("CRT.ZMP").c_str(), &st), 0);
@@ -290,17 +324,17 @@ TEST_F(AppendFaultTest, AppendsReachThePacketOnlyWhenItIsCommitted) {
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), kExisting);
   EXPECT_FALSE(dir_.Exists("NEW.ZMP"));
   // The run itself sees what it appended.
-  LoadMessageText(2, ReadMessageHeader(2).blockCount);
-  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
-  LoadMessageText(5, ReadMessageHeader(5).blockCount);
-  EXPECT_TRUE(IsAlreadyPresent("NEW.ZMP"));
+  Reading().LoadMessageText(2, Reading().ReadMessageHeader(2).blockCount);
+  EXPECT_TRUE(Store().IsAlreadyPresent("CRT.ZMP"));
+  Reading().LoadMessageText(5, Reading().ReadMessageHeader(5).blockCount);
+  EXPECT_TRUE(Store().IsAlreadyPresent("NEW.ZMP"));
   const std::string crt_copy = dir_.ReadFile("CRT.ZMP.NEW");
   const std::string new_copy = dir_.ReadFile("NEW.ZMP.NEW");
 
-  CommitPacket("CRT.ZMP");
+  Copies().CommitPacket("CRT.ZMP");
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), crt_copy);
   EXPECT_FALSE(dir_.Exists("NEW.ZMP"));
-  CommitAllPackets();
+  Copies().CommitAllPackets();
   EXPECT_EQ(dir_.ReadFile("NEW.ZMP"), new_copy);
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
   EXPECT_FALSE(dir_.Exists("NEW.ZMP.NEW"));
@@ -315,13 +349,13 @@ TEST_F(AppendFaultTest, AppendStoppedPartWayIsDroppedAndTheWholeOnesKept) {
   const std::string crt_copy = dir_.ReadFile("CRT.ZMP.NEW");
   int changes = 0;
   // NEW.ZMP: leftover erased, copy created, its header record written, then the stop.
-  SetPacketWriteFaults({{}, [&] {
+  Copies().SetWriteFaults({{}, [&] {
                           if (++changes == 3) throw ProgramExit{99};
                         }});
   EXPECT_THROW(AppendOnly(5, "NEW.ZMP"), ProgramExit);
-  SetPacketWriteFaults({});
+  Copies().SetWriteFaults({});
   EXPECT_FALSE(dir_.Exists("NEW.ZMP.NEW"));
-  CommitAllPackets();
+  Copies().CommitAllPackets();
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), crt_copy);
   EXPECT_FALSE(dir_.Exists("NEW.ZMP"));
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
@@ -333,15 +367,15 @@ TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
     Reset();
     const std::optional<std::string> before = Content(path);
     int writes = 0;
-    SetPacketWriteFaults({[&](std::size_t n) {
+    Copies().SetWriteFaults({[&](std::size_t n) {
                             ++writes;
                             return n;
                           },
                           {}});
     AppendOnly(2, path);
     AppendOnly(5, path);
-    DiscardWorkingCopy(path);
-    SetPacketWriteFaults({});
+    Copies().DiscardWorkingCopy(path);
+    Copies().SetWriteFaults({});
     // The copy of an existing packet, then header, message, header for each append.
     ASSERT_EQ(writes, (before ? 1 : 0) + 6);
     for (int k = 1; k <= writes; ++k) {
@@ -349,14 +383,14 @@ TEST_F(AppendFaultTest, ShortWriteAtEveryWriteLeavesPacketAsItWas) {
         SCOPED_TRACE(path + " write " + std::to_string(k) + (nothing_written ? " none" : " half"));
         Reset();
         int seen = 0;
-        SetPacketWriteFaults(
+        Copies().SetWriteFaults(
             {[&](std::size_t n) { return ++seen == k ? (nothing_written ? 0 : n / 2) : n; }, {}});
         const std::string text = FatalTextOf([&] {
           AppendOnly(2, path);
           AppendOnly(5, path);
-          CommitPacket(path);
+          Copies().CommitPacket(path);
         });
-        SetPacketWriteFaults({});
+        Copies().SetWriteFaults({});
         EXPECT_EQ(text, "ERROR : Writing " + path + " : Disk Full. File Unchanged");
         EXPECT_EQ(Content(path), before);
         EXPECT_FALSE(dir_.Exists(path + ".NEW"));
@@ -370,7 +404,7 @@ TEST_F(AppendFaultTest, CommitThatFailsLeavesThePacketAsItWas) {
   Reset();
   AppendOnly(2, "CRT.ZMP");
   ASSERT_EQ(DosSetAttributes("CRT.ZMP", kAttrReadOnly), 0);  // the rename over it is refused
-  EXPECT_EQ(FatalTextOf([&] { CommitPacket("CRT.ZMP"); }),
+  EXPECT_EQ(FatalTextOf([&] { Copies().CommitPacket("CRT.ZMP"); }),
             "ERROR : Writing CRT.ZMP : DOS Error 5. File Unchanged");
   DosSetAttributes("CRT.ZMP", 0);
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), kExisting);
@@ -381,9 +415,9 @@ TEST_F(AppendFaultTest, WorkingCopyLeftByAKilledRunIsErasedWhenThePacketIsMet) {
   Reset();
   dir_.WriteFile("CRT.ZMP.NEW", kExisting + std::string(128, 'x'));
   dir_.WriteFile("NEW.ZMP.NEW", std::string(100, 'y'));
-  LoadMessageText(2, ReadMessageHeader(2).blockCount);
-  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
-  EXPECT_FALSE(IsAlreadyPresent("NEW.ZMP"));
+  Reading().LoadMessageText(2, Reading().ReadMessageHeader(2).blockCount);
+  EXPECT_FALSE(Store().IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_FALSE(Store().IsAlreadyPresent("NEW.ZMP"));
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
   EXPECT_FALSE(dir_.Exists("NEW.ZMP.NEW"));
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), kExisting);
@@ -396,10 +430,10 @@ bool RunKilledAt(AppendFaultTest* test, int k, bool half_write) {
   const pid_t pid = fork();
   if (pid == 0) {
     int changes = 0, writes = 0;
-    SetPacketWriteFaults({[&](std::size_t n) { return half_write && ++writes == k ? n / 2 : n; },
-                          [&] {
-                            if (++changes == k) raise(SIGKILL);
-                          }});
+    test->Copies().SetWriteFaults(
+        {[&](std::size_t n) { return half_write && ++writes == k ? n / 2 : n; }, [&] {
+           if (++changes == k) raise(SIGKILL);
+         }});
     try {
       test->Scenario();
     } catch (...) {
@@ -424,7 +458,7 @@ TEST_F(AppendFaultTest, KillAtAnyChangeLeavesEveryPacketAsBeforeOrComplete) {
   Scenario();
   const std::vector<std::optional<std::string>> crt{crt_before, Content("CRT.ZMP")},
       fresh{std::nullopt, Content("NEW.ZMP")};
-  ResetWorkingCopies();
+  Copies() = WorkingCopies{};  // the copies of a new run
 
   int kills = 0;
   for (bool half_write : {false, true}) {
@@ -436,9 +470,9 @@ TEST_F(AppendFaultTest, KillAtAnyChangeLeavesEveryPacketAsBeforeOrComplete) {
       EXPECT_NE(std::find(crt.begin(), crt.end(), Content("CRT.ZMP")), crt.end());
       EXPECT_NE(std::find(fresh.begin(), fresh.end(), Content("NEW.ZMP")), fresh.end());
       // The next run meets each packet and takes away the copies left behind.
-      ResetWorkingCopies();
-      RemoveLeftoverCopyOnce("CRT.ZMP");
-      RemoveLeftoverCopyOnce("NEW.ZMP");
+      Copies() = WorkingCopies{};
+      Copies().RemoveLeftoverCopyOnce("CRT.ZMP");
+      Copies().RemoveLeftoverCopyOnce("NEW.ZMP");
       EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
       EXPECT_FALSE(dir_.Exists("NEW.ZMP.NEW"));
       if (!killed) break;

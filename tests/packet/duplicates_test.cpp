@@ -32,43 +32,45 @@ using testing::TestMessage;
 class DuplicateTest : public testing::PacketTest {
  protected:
   void Work(const std::vector<TestMessage>& messages) {
-    ResetPacketReading();
+    Reading() = WorkPacketReader{};
     dir_.WriteFile("ZEMP9408.DDD", PacketBytes("UPDATE", messages));
-    BuildMessageIndex("ZEMP9408.DDD");
+    Reading().BuildMessageIndex("ZEMP9408.DDD");
   }
   // The merge loop of the installer: every indexed message not present yet is appended to its
   // topic packet. Returns how many were appended.
   int Merge() {
     int appended = 0;
-    for (const IndexEntry& e : CurrentMessageIndex()) {
-      const MessageHeader h = ReadMessageHeader(e.record);
-      LoadMessageText(e.record, h.blockCount);
+    for (const IndexEntry& e : Reading().CurrentMessageIndex()) {
+      const MessageHeader h = Reading().ReadMessageHeader(e.record);
+      Reading().LoadMessageText(e.record, h.blockCount);
       const std::string path = TrimTrailing(h.topic);
-      if (!IsAlreadyPresent(path)) {
-        AppendMessage(path, h, LoadedText());
+      if (!Store().IsAlreadyPresent(path)) {
+        Store().AppendMessage(path, h, Reading().LoadedText());
         ++appended;
       }
     }
-    CommitAllPackets();
+    Copies().CommitAllPackets();
     return appended;
   }
-  // What a new run of the installer starts with (the message box handler stays).
+  // What a new run of the installer starts with: a fresh store that reads the same work packet
+  // (the message loaded stays; the message box handler stays).
   void NewRun() {
-    ResetDuplicateCheck();
-    ResetWorkingCopies();
+    PacketStore next;
+    next.Reading() = std::move(Reading());
+    store_ = std::move(next);
   }
   // Loads the work packet's n-th message (in index order).
   void Load(std::size_t n) {
-    const IndexEntry& e = CurrentMessageIndex().at(n);
-    LoadMessageText(e.record, ReadMessageHeader(e.record).blockCount);
+    const IndexEntry& e = Reading().CurrentMessageIndex().at(n);
+    Reading().LoadMessageText(e.record, Reading().ReadMessageHeader(e.record).blockCount);
   }
 };
 
 TEST_F(DuplicateTest, MissingPacketHoldsNothing) {
   Work({TestMessage{.stored = std::string("x") + kEnd}});
   Load(0);
-  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
-  EXPECT_EQ(TopicTitle(), "");
+  EXPECT_FALSE(Store().IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_EQ(Duplicates().TopicTitle(), "");
 }
 
 TEST_F(DuplicateTest, SecondRunAddsNothing) {
@@ -104,8 +106,8 @@ TEST_F(DuplicateTest, MessageWithTabInLastBlockIsNotAppendedAgain) {
   EXPECT_EQ(Merge(), 1);
   // Its stored check value is that of the expanded text, not the loaded one.
   Load(0);
-  EXPECT_NE(StoredTextCheckValue(LoadedText().bytes), CurrentTextCheckValue());
-  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_NE(StoredTextCheckValue(Reading().LoadedText().bytes), Reading().CurrentTextCheckValue());
+  EXPECT_TRUE(Store().IsAlreadyPresent("CRT.ZMP"));
   NewRun();
   EXPECT_EQ(Merge(), 0);
 }
@@ -147,10 +149,10 @@ TEST_F(DuplicateTest, EqualLastBlockButOtherTextIsInstalled) {
     dir_.WriteFile("CRT.ZMP", PacketBytes("Crt", {TestMessage{.stored = first}}));
     Work({TestMessage{.stored = second}, TestMessage{.stored = first}});
     Load(0);
-    EXPECT_EQ(CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
-    EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+    EXPECT_EQ(Reading().CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
+    EXPECT_FALSE(Store().IsAlreadyPresent("CRT.ZMP"));
     Load(1);
-    EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+    EXPECT_TRUE(Store().IsAlreadyPresent("CRT.ZMP"));
     EXPECT_EQ(Merge(), 1);  // the new snippet is installed, the old one is not doubled
     const std::string out = dir_.ReadFile("CRT.ZMP");
     EXPECT_EQ(out.substr(49, 5), "00002");
@@ -168,7 +170,7 @@ TEST_F(DuplicateTest, SameTextIsPresentWhateverTheOtherFields) {
               .stored = text, .subject = "Other", .from = "X", .date = "01-01-90", .number = 77}}));
   Work({TestMessage{.stored = text}});
   Load(0);
-  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_TRUE(Store().IsAlreadyPresent("CRT.ZMP"));
 }
 
 TEST_F(DuplicateTest, OnlyValidMessagesWithMatchingCheckValueCount) {
@@ -179,8 +181,8 @@ TEST_F(DuplicateTest, OnlyValidMessagesWithMatchingCheckValueCount) {
                                                         .check_value = 12345}}));
   Work({TestMessage{.stored = text}});
   Load(0);
-  EXPECT_FALSE(IsAlreadyPresent("A.ZMP"));
-  EXPECT_FALSE(IsAlreadyPresent("B.ZMP"));
+  EXPECT_FALSE(Store().IsAlreadyPresent("A.ZMP"));
+  EXPECT_FALSE(Store().IsAlreadyPresent("B.ZMP"));
 }
 
 TEST_F(DuplicateTest, TopicTitleAndUnrecognisedPackets) {
@@ -193,19 +195,19 @@ TEST_F(DuplicateTest, TopicTitleAndUnrecognisedPackets) {
   dir_.WriteFile("EMPTY.ZMP", "");
   Work({TestMessage{.stored = text}});
   Load(0);
-  EXPECT_TRUE(IsAlreadyPresent("CRT.ZMP"));
-  EXPECT_EQ(TopicTitle(), " CRT UNIT ");
-  EXPECT_FALSE(IsAlreadyPresent("JUNK.ZMP"));  // no scan at all
-  EXPECT_EQ(TopicTitle(), " CRT UNIT ");
-  EXPECT_FALSE(IsAlreadyPresent("EMPTY.ZMP"));
+  EXPECT_TRUE(Store().IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_EQ(Duplicates().TopicTitle(), " CRT UNIT ");
+  EXPECT_FALSE(Store().IsAlreadyPresent("JUNK.ZMP"));  // no scan at all
+  EXPECT_EQ(Duplicates().TopicTitle(), " CRT UNIT ");
+  EXPECT_FALSE(Store().IsAlreadyPresent("EMPTY.ZMP"));
   EXPECT_TRUE(reports_.empty());
   // An empty packet then gets a header and the message as number 1.
-  AppendMessage("EMPTY.ZMP", ReadMessageHeader(CurrentMessageIndex()[0].record), LoadedText());
-  CommitPacket("EMPTY.ZMP");
+  Store().AppendMessage("EMPTY.ZMP", Reading().ReadMessageHeader(Reading().CurrentMessageIndex()[0].record), Reading().LoadedText());
+  Copies().CommitPacket("EMPTY.ZMP");
   EXPECT_EQ(dir_.ReadFile("EMPTY.ZMP").substr(0, 128),
             RecordBytes(FormatPacketHeader(1, "UNTITLED")));
-  EXPECT_TRUE(IsAlreadyPresent("EMPTY.ZMP"));
-  EXPECT_EQ(TopicTitle(), " UNTITLED ");
+  EXPECT_TRUE(Store().IsAlreadyPresent("EMPTY.ZMP"));
+  EXPECT_EQ(Duplicates().TopicTitle(), " UNTITLED ");
 }
 
 TEST_F(DuplicateTest, CompressedPacketIsExpandedOnceAndRecorded) {
@@ -214,7 +216,7 @@ TEST_F(DuplicateTest, CompressedPacketIsExpandedOnceAndRecorded) {
   dir_.WriteFile("DOS.ZMP", "COMPRESSED");
   dir_.WriteFile("BAD.ZMP", "COMPRESSED");
   int calls = 0;
-  SetPacketExpander([&](std::string_view path) {
+  Duplicates().SetPacketExpander([&](std::string_view path) {
     ++calls;
     if (dir_.ReadFile(std::string(path)) != "COMPRESSED") return ExpandResult::kNotCompressed;
     if (path == "BAD.ZMP") return ExpandResult::kFailed;
@@ -223,22 +225,22 @@ TEST_F(DuplicateTest, CompressedPacketIsExpandedOnceAndRecorded) {
   });
   Work({TestMessage{.stored = text}, TestMessage{.stored = std::string("u") + kEnd}});
   Load(0);
-  EXPECT_TRUE(IsAlreadyPresent("DOS.ZMP"));
+  EXPECT_TRUE(Store().IsAlreadyPresent("DOS.ZMP"));
   Load(1);
-  EXPECT_FALSE(IsAlreadyPresent("DOS.ZMP"));
+  EXPECT_FALSE(Store().IsAlreadyPresent("DOS.ZMP"));
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(TouchedFiles(), std::vector<std::string>{"DOS.ZMP"});
+  EXPECT_EQ(Duplicates().TouchedFiles(), std::vector<std::string>{"DOS.ZMP"});
   // A packet that could not be expanded takes nothing: it answers present.
-  EXPECT_TRUE(IsAlreadyPresent("BAD.ZMP"));
+  EXPECT_TRUE(Store().IsAlreadyPresent("BAD.ZMP"));
   EXPECT_EQ(dir_.ReadFile("BAD.ZMP"), "COMPRESSED");
-  EXPECT_EQ(TouchedFiles(), std::vector<std::string>{"DOS.ZMP"});
-  ClearTouchedFiles();
-  EXPECT_TRUE(TouchedFiles().empty());
+  EXPECT_EQ(Duplicates().TouchedFiles(), std::vector<std::string>{"DOS.ZMP"});
+  Duplicates().ClearTouchedFiles();
+  EXPECT_TRUE(Duplicates().TouchedFiles().empty());
 }
 
 TEST_F(DuplicateTest, TouchedFilesHasNoLimit) {
   const std::string text = std::string("t") + kEnd;
-  SetPacketExpander([&](std::string_view path) {
+  Duplicates().SetPacketExpander([&](std::string_view path) {
     if (dir_.ReadFile(std::string(path)) != "COMPRESSED") return ExpandResult::kNotCompressed;
     dir_.WriteFile(std::string(path), PacketBytes("T", {}));
     return ExpandResult::kExpanded;
@@ -248,10 +250,10 @@ TEST_F(DuplicateTest, TouchedFilesHasNoLimit) {
   for (int i = 0; i < 70; ++i) {
     const std::string name = "T" + std::to_string(i) + ".ZMP";
     dir_.WriteFile(name, "COMPRESSED");
-    EXPECT_FALSE(IsAlreadyPresent(name));
+    EXPECT_FALSE(Store().IsAlreadyPresent(name));
   }
-  ASSERT_EQ(TouchedFiles().size(), 70u);
-  EXPECT_EQ(TouchedFiles()[69], "T69.ZMP");
+  ASSERT_EQ(Duplicates().TouchedFiles().size(), 70u);
+  EXPECT_EQ(Duplicates().TouchedFiles()[69], "T69.ZMP");
 }
 
 TEST_F(DuplicateTest, AppendOfAKilledRunIsNotSeenByTheNextRun) {
@@ -259,29 +261,30 @@ TEST_F(DuplicateTest, AppendOfAKilledRunIsNotSeenByTheNextRun) {
   dir_.WriteFile("CRT.ZMP", before);
   Work({TestMessage{.stored = std::string("new") + kEnd}});
   Load(0);
-  SetPacketWriteFaults({{}, [&] {
+  Copies().SetWriteFaults({{}, [&] {
                           if (dir_.Exists("CRT.ZMP.NEW") &&
                               dir_.ReadFile("CRT.ZMP.NEW").size() > before.size())
                             throw ProgramExit{99};  // "killed" after the message was written
                         }});
-  EXPECT_THROW(AppendMessage("CRT.ZMP", ReadMessageHeader(2), LoadedText()), ProgramExit);
-  SetPacketWriteFaults({});
+  EXPECT_THROW(Store().AppendMessage("CRT.ZMP", Reading().ReadMessageHeader(2), Reading().LoadedText()), ProgramExit);
+  Copies().SetWriteFaults({});
   NewRun();
-  EXPECT_FALSE(IsAlreadyPresent("CRT.ZMP"));
+  EXPECT_FALSE(Store().IsAlreadyPresent("CRT.ZMP"));
   EXPECT_EQ(dir_.ReadFile("CRT.ZMP"), before);
   EXPECT_FALSE(dir_.Exists("CRT.ZMP.NEW"));
 }
 
 // The duplicate test done the slow way: read every record of the packet as a header, compare every
 // candidate's text.
-bool ReferencePresent(const std::string& path) {
+bool ReferencePresent(const WorkPacketReader& reading, const std::string& path) {
   PacketFile packet;
   if (!FileExists(path)) return false;
   OpenPacketFile(path, packet);
   if (packet.records < 1 || !HasMakerWord(ReadPacketRecord(packet, 1))) return false;
-  const std::string& text = LoadedText().bytes;
+  const std::string& text = reading.LoadedText().bytes;
   const std::uint32_t stored = StoredTextCheckValue(text);
-  const std::uint32_t loaded = LoadedTextHasBlocks() ? CurrentTextCheckValue() : stored;
+  const std::uint32_t loaded =
+      reading.LoadedTextHasBlocks() ? reading.CurrentTextCheckValue() : stored;
   std::string written;  // the blocks AppendMessage writes for the text
   for (const PacketRecord& block : EncodeText(text)) written += RecordBytes(block);
   const std::string stored_text = DecodeText(written);
@@ -320,16 +323,16 @@ TEST_F(DuplicateTest, KeptHeadersGiveTheSameAnswersAsRescanning) {
   for (int i = 0; i < 120; ++i) update.push_back(TestMessage{.stored = random_text()});
   Work(update);
   int present = 0, appended = 0;
-  for (const IndexEntry& e : CurrentMessageIndex()) {
-    const MessageHeader h = ReadMessageHeader(e.record);
-    LoadMessageText(e.record, h.blockCount);
-    const bool expected = ReferencePresent("CRT.ZMP");
-    ASSERT_EQ(IsAlreadyPresent("CRT.ZMP"), expected) << "record " << e.record;
+  for (const IndexEntry& e : Reading().CurrentMessageIndex()) {
+    const MessageHeader h = Reading().ReadMessageHeader(e.record);
+    Reading().LoadMessageText(e.record, h.blockCount);
+    const bool expected = ReferencePresent(Reading(), "CRT.ZMP");
+    ASSERT_EQ(Store().IsAlreadyPresent("CRT.ZMP"), expected) << "record " << e.record;
     if (expected) {
       ++present;
     } else {
-      AppendMessage("CRT.ZMP", h, LoadedText());
-      CommitPacket("CRT.ZMP");
+      Store().AppendMessage("CRT.ZMP", h, Reading().LoadedText());
+      Copies().CommitPacket("CRT.ZMP");
       ++appended;
     }
   }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "packet/store.h"
 #include "platform/program_exit.h"
 
 namespace zemp {
@@ -13,8 +12,8 @@ namespace {
 
 class MessageBoxTest : public ::testing::Test {
  protected:
-  MessageBoxTest() { ResetPacketStore(); }
-  ~MessageBoxTest() override { ResetPacketStore(); }
+  MessageBoxTest() { SetMessageBoxHandler({}); }
+  ~MessageBoxTest() override { SetMessageBoxHandler({}); }
 };
 
 TEST_F(MessageBoxTest, DefaultHandlerEndsFatalRunsAndIgnoresOthers) {
@@ -49,10 +48,10 @@ TEST_F(MessageBoxTest, ExitCodeOfTheHandlerIsKept) {
   }
 }
 
-TEST_F(MessageBoxTest, ResetRestoresTheDefault) {
+TEST_F(MessageBoxTest, EmptyHandlerRestoresTheDefault) {
   int calls = 0;
   SetMessageBoxHandler([&](std::string_view, bool) { ++calls; });
-  ResetPacketStore();
+  SetMessageBoxHandler({});
   ShowMessageBox("x", false);
   EXPECT_EQ(calls, 0);
 }

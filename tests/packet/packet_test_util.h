@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
+#include "errors/error_box.h"
 #include "errors/open_files.h"
 #include "errors/runtime_errors.h"
 #include "packet/check_value.h"
@@ -117,15 +118,20 @@ class PacketTest : public ::testing::Test {
 
   PacketTest() {
     StartOpenFiles();
-    ResetPacketStore();
     SetMessageBoxHandler([this](std::string_view text, bool fatal) {
       reports_.push_back({std::string(text), fatal});
     });
   }
   ~PacketTest() override {
-    ResetPacketStore();
+    SetMessageBoxHandler({});
     StartOpenFiles();  // closes what a test left open, before its directory goes
   }
+
+  // The test's packet store and its parts.
+  PacketStore& Store() { return store_; }
+  WorkPacketReader& Reading() { return store_.Reading(); }
+  WorkingCopies& Copies() { return store_.Copies(); }
+  DuplicateCheck& Duplicates() { return store_.Duplicates(); }
 
   // Runs f, which must end the run with a fatal message box; returns its text.
   template <typename F>
@@ -145,6 +151,7 @@ class PacketTest : public ::testing::Test {
 
   TempDir dir_;
   std::vector<Report> reports_;
+  PacketStore store_;  // ends before the directory goes
 };
 
 // The same with a screen, for the failures the error box reports (a checked open or create that
@@ -156,9 +163,11 @@ class PacketErrorBoxTest : public PacketTest {
     SetClock(&clock_);
     StartUserInterface();
     StartErrorHandler();
+    SetFileFailureHandler(ShowFileFailure);  // as the collection module's start-up does
     con_.SetKeyWhenEmpty(KeyWord{13});
   }
   ~PacketErrorBoxTest() override {
+    SetFileFailureHandler({});
     SetConsole(nullptr);
     SetClock(nullptr);
   }

@@ -25,7 +25,7 @@ class ReadingTest : public testing::PacketTest {
  protected:
   void Build(const std::string& bytes, const std::string& name = "ZEMP9408.DDD") {
     dir_.WriteFile(name, bytes);
-    BuildMessageIndex(name);
+    Reading().BuildMessageIndex(name);
   }
 };
 
@@ -40,11 +40,11 @@ TEST_F(ReadingTest, IndexOfDistributionPacketIsInFileOrder) {
   std::vector<std::string> shown;
   int closed = 0;
   dir_.WriteFile("ZEMP9408.DDD", PacketBytes("ZEMP FILES AFTER : 05/28/94", messages));
-  BuildMessageIndex("ZEMP9408.DDD",
+  Reading().BuildMessageIndex("ZEMP9408.DDD",
                     {[&](std::string_view t) { shown.emplace_back(t); }, [&] { ++closed; }});
   EXPECT_EQ(shown, std::vector<std::string>{"Reading ZEMP9408.DDD .."});
   EXPECT_EQ(closed, 1);
-  const MessageIndex& index = CurrentMessageIndex();
+  const MessageIndex& index = Reading().CurrentMessageIndex();
   ASSERT_EQ(index.size(), 301u);
   for (std::size_t i = 0; i < index.size(); ++i) {
     EXPECT_EQ(index[i].record, static_cast<std::int32_t>(2 + 2 * i));
@@ -53,13 +53,13 @@ TEST_F(ReadingTest, IndexOfDistributionPacketIsInFileOrder) {
     EXPECT_EQ(index[i].line.substr(0, 12), std::string("08224 ") + number + " ");
     EXPECT_FALSE(index[i].tagged);
   }
-  EXPECT_EQ(WorkPacketName(), "ZEMP9408.DDD");
+  EXPECT_EQ(Reading().WorkPacketName(), "ZEMP9408.DDD");
   EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(ReadingTest, EmptyPacketStopsWithInvalidNumber) {
   dir_.WriteFile("ZEMP9408.DDD", "");
-  EXPECT_EQ(FatalTextOf([] { BuildMessageIndex("ZEMP9408.DDD"); }),
+  EXPECT_EQ(FatalTextOf([this] { Reading().BuildMessageIndex("ZEMP9408.DDD"); }),
             "ERROR : Reading Message. Invalid Number");
 }
 
@@ -68,7 +68,7 @@ TEST_F(ReadingTest, HeaderOnlyStopsWithNoMessagePacketsAfterClosingTheWindow) {
   std::vector<std::string> events;
   SetMessageBoxHandler([&](std::string_view t, bool) { events.emplace_back(t); });
   try {
-    BuildMessageIndex("ZEMP9408.DDD", {[&](std::string_view) { events.push_back("show"); },
+    Reading().BuildMessageIndex("ZEMP9408.DDD", {[&](std::string_view) { events.push_back("show"); },
                                        [&] { events.push_back("close"); }});
     FAIL();
   } catch (const ProgramExit&) {
@@ -87,7 +87,7 @@ TEST_F(ReadingTest, WalkStepsOverRecordsThatAreNotHeaders) {
   bytes += testing::MessageBytes(zero, 2);  // record 5 claims 0 blocks: next is its text, 6
   bytes += testing::MessageBytes(c, 3);     // records 7, 8
   Build(bytes);
-  const MessageIndex& index = CurrentMessageIndex();
+  const MessageIndex& index = Reading().CurrentMessageIndex();
   ASSERT_EQ(index.size(), 3u);
   EXPECT_EQ(index[0].record, 3);
   EXPECT_EQ(index[1].record, 5);
@@ -141,17 +141,17 @@ TEST_F(ReadingTest, OrderMatchesOneByOneInsertionWithEqualLines) {
   std::vector<std::pair<std::string, std::int32_t>> inserted;
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const std::int32_t record = static_cast<std::int32_t>(2 + 2 * i);
-    inserted.emplace_back(FormatIndexLine(ReadMessageHeader(record)), record);
+    inserted.emplace_back(FormatIndexLine(Reading().ReadMessageHeader(record)), record);
   }
   std::vector<std::int32_t> got;
-  for (const IndexEntry& e : CurrentMessageIndex()) got.push_back(e.record);
+  for (const IndexEntry& e : Reading().CurrentMessageIndex()) got.push_back(e.record);
   EXPECT_EQ(got, InsertionOrder(inserted));
 }
 
 TEST_F(ReadingTest, EqualLinesKeepTheLaterInsertedFirst) {
   TestMessage m{.stored = std::string("same") + kEnd, .number = 5};
   Build(PacketBytes("T", {m, m, m}));
-  const MessageIndex& index = CurrentMessageIndex();
+  const MessageIndex& index = Reading().CurrentMessageIndex();
   ASSERT_EQ(index.size(), 3u);
   EXPECT_EQ(index[0].record, 6);
   EXPECT_EQ(index[1].record, 4);
@@ -161,17 +161,17 @@ TEST_F(ReadingTest, EqualLinesKeepTheLaterInsertedFirst) {
 TEST_F(ReadingTest, ReadMessageHeaderRangeAndInvalidRecords) {
   TestMessage bad{.stored = std::string("x") + kEnd, .number = 9, .status = 'A'};
   Build(PacketBytes("T", {TestMessage{.stored = std::string("x") + kEnd}, bad}));
-  EXPECT_EQ(ReadMessageHeader(2).number, 1);
+  EXPECT_EQ(Reading().ReadMessageHeader(2).number, 1);
   PacketRecord raw;
-  EXPECT_EQ(ReadMessageHeader(4, &raw), MessageHeader{});  // work packet: all zero
+  EXPECT_EQ(Reading().ReadMessageHeader(4, &raw), MessageHeader{});  // work packet: all zero
   EXPECT_EQ(raw[0], 'A');
-  const MessageHeader topic = ReadMessageHeader(WorkPacket(), 4, nullptr, true);
+  const MessageHeader topic = ReadMessageHeader(Reading().WorkPacket(), 4, nullptr, true);
   EXPECT_EQ(topic.status, 'A');
   EXPECT_EQ(topic.number, 9);
   EXPECT_EQ(topic.blockCount, 0);
   for (std::int32_t n : {0, -1, 6}) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(FatalTextOf([n] { ReadMessageHeader(n); }),
+    EXPECT_EQ(FatalTextOf([this, n] { Reading().ReadMessageHeader(n); }),
               "ERROR : Reading Message. Invalid Number");
   }
 }
@@ -181,28 +181,28 @@ TEST_F(ReadingTest, LoadMessageTextAndCheckValue) {
   const std::string two_blocks = std::string(130, 'z') + kLE + "\tend" + kEnd;
   Build(PacketBytes("T", {TestMessage{.stored = stored}, TestMessage{.stored = two_blocks},
                           TestMessage{.stored = "", .block_count = 1}}));
-  LoadMessageText(2, 2);
-  EXPECT_EQ(LoadedText().bytes, std::string("A\r\nB\r\n") + kEnd);
-  EXPECT_EQ(LoadedText().Length(), 7u);
-  EXPECT_TRUE(LoadedTextHasBlocks());
-  EXPECT_EQ(CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, StoredBlocks(stored)));
+  Reading().LoadMessageText(2, 2);
+  EXPECT_EQ(Reading().LoadedText().bytes, std::string("A\r\nB\r\n") + kEnd);
+  EXPECT_EQ(Reading().LoadedText().Length(), 7u);
+  EXPECT_TRUE(Reading().LoadedTextHasBlocks());
+  EXPECT_EQ(Reading().CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, StoredBlocks(stored)));
 
-  LoadMessageText(4, 3);
-  EXPECT_EQ(LoadedText().bytes,
+  Reading().LoadMessageText(4, 3);
+  EXPECT_EQ(Reading().LoadedText().bytes,
             std::string(130, 'z') + "\r\n" + std::string(8, ' ') + "end" + kEnd);
   const std::string last = StoredBlocks(two_blocks).substr(128);
-  EXPECT_EQ(CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
+  EXPECT_EQ(Reading().CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
 
   // No text blocks: an empty text; the check value stays.
-  LoadMessageText(7, 1);
-  EXPECT_EQ(LoadedText().bytes, std::string(1, kEnd));
-  EXPECT_FALSE(LoadedTextHasBlocks());
-  EXPECT_EQ(CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
+  Reading().LoadMessageText(7, 1);
+  EXPECT_EQ(Reading().LoadedText().bytes, std::string(1, kEnd));
+  EXPECT_FALSE(Reading().LoadedTextHasBlocks());
+  EXPECT_EQ(Reading().CurrentTextCheckValue(), Crc32Update(0xFFFFFFFFu, last));
 }
 
 TEST_F(ReadingTest, BlockCountPastTheEndStops) {
   Build(PacketBytes("T", {TestMessage{.stored = std::string("x") + kEnd}}));
-  EXPECT_EQ(FatalTextOf([] { LoadMessageText(2, 3); }), "ERROR : Reading Message. Invalid Number");
+  EXPECT_EQ(FatalTextOf([this] { Reading().LoadMessageText(2, 3); }), "ERROR : Reading Message. Invalid Number");
 }
 
 TEST_F(ReadingTest, LongTextIsLoadedWhole) {
@@ -212,10 +212,10 @@ TEST_F(ReadingTest, LongTextIsLoadedWhole) {
   ASSERT_GT(stored.size(), 100000u);
   Build(PacketBytes("T", {TestMessage{.stored = stored}}));
   const std::int32_t blocks = static_cast<std::int32_t>(StoredBlocks(stored).size() / 128);
-  LoadMessageText(2, blocks + 1);
-  EXPECT_EQ(LoadedText().Length(), stored.size() + 3000);  // each line end became CR LF
-  EXPECT_EQ(LoadedText().bytes.back(), kEnd);
-  EXPECT_EQ(LoadedText().bytes.find("line 2999"), LoadedText().Length() - 1 - 2 - 40 - 9);
+  Reading().LoadMessageText(2, blocks + 1);
+  EXPECT_EQ(Reading().LoadedText().Length(), stored.size() + 3000);  // each line end became CR LF
+  EXPECT_EQ(Reading().LoadedText().bytes.back(), kEnd);
+  EXPECT_EQ(Reading().LoadedText().bytes.find("line 2999"), Reading().LoadedText().Length() - 1 - 2 - 40 - 9);
 }
 
 // --- Damaged distribution packets. Each one ends in one of two ways: every indexed message loads,
@@ -248,11 +248,11 @@ TEST_P(DamagedWorkPacket, IndexesAndLoadsOrStopsClearly) {
   std::size_t loaded = 0;
   std::string fatal;
   try {
-    BuildMessageIndex("ZEMP9408.DDD");
-    for (const IndexEntry& e : CurrentMessageIndex()) indexed.push_back(e.record);
-    for (const IndexEntry& e : CurrentMessageIndex()) {
-      LoadMessageText(e.record, ReadMessageHeader(e.record).blockCount);
-      const std::string& text = LoadedText().bytes;
+    Reading().BuildMessageIndex("ZEMP9408.DDD");
+    for (const IndexEntry& e : Reading().CurrentMessageIndex()) indexed.push_back(e.record);
+    for (const IndexEntry& e : Reading().CurrentMessageIndex()) {
+      Reading().LoadMessageText(e.record, Reading().ReadMessageHeader(e.record).blockCount);
+      const std::string& text = Reading().LoadedText().bytes;
       ASSERT_FALSE(text.empty());
       EXPECT_EQ(text.find(kEnd), text.size() - 1) << "the text ends at its one end mark";
       ++loaded;
@@ -336,19 +336,20 @@ class ReadingErrorBoxTest : public testing::PacketErrorBoxTest {};
 
 TEST_F(ReadingErrorBoxTest, WorkPacketNameThatIsADirectoryEndsInTheErrorBox) {
   dir_.WriteFile("ZEMP9408.DDD/INSIDE.TXT", "kept");
-  const std::string screen = ErrorBoxOf([] { BuildMessageIndex("ZEMP9408.DDD"); });
+  const std::string screen = ErrorBoxOf([this] { Reading().BuildMessageIndex("ZEMP9408.DDD"); });
   EXPECT_NE(screen.find("OpenUntypefile - ZEMP9408.DDD"), std::string::npos) << screen;
   EXPECT_EQ(dir_.ReadFile("ZEMP9408.DDD/INSIDE.TXT"), "kept");
 }
 
-TEST_F(ReadingTest, ResetClosesAndForgets) {
+TEST_F(ReadingTest, FreshReaderClosesAndForgets) {
   Build(PacketBytes("T", {TestMessage{.stored = std::string("x") + kEnd}}));
-  LoadMessageText(2, 2);
-  ResetPacketReading();
-  EXPECT_TRUE(CurrentMessageIndex().empty());
-  EXPECT_FALSE(WorkPacket().file.IsOpen());
-  EXPECT_EQ(LoadedText().bytes, std::string(1, kEnd));
-  EXPECT_EQ(CurrentTextCheckValue(), 0u);
+  Reading().LoadMessageText(2, 2);
+  Reading() = WorkPacketReader{};
+  EXPECT_EQ(OpenFileCount(), 0);
+  EXPECT_TRUE(Reading().CurrentMessageIndex().empty());
+  EXPECT_FALSE(Reading().WorkPacket().file.IsOpen());
+  EXPECT_EQ(Reading().LoadedText().bytes, std::string(1, kEnd));
+  EXPECT_EQ(Reading().CurrentTextCheckValue(), 0u);
 }
 
 }  // namespace
