@@ -92,13 +92,17 @@ void BM_ArchiveOperationsOnly(benchmark::State& state) {
   BenchCollection collection;
   const std::string plain = MakePlainPacket(static_cast<std::size_t>(state.range(0)));
   collection.Write("CRT.___", plain);
+  Archiver archiver;
+  archiver.SetArchiveProgress([](std::uint32_t done, std::uint32_t total) {
+    return ArchiveBar({}, done, total);
+  });
   for (auto _ : state) {
     state.PauseTiming();
     DosErase("CRT.ZMP");
     state.ResumeTiming();
-    CreateArchive("CRT.ZMP");
-    AddFiles("CRT.___");
-    CloseArchive();
+    archiver.CreateArchive("CRT.ZMP");
+    archiver.AddFiles("CRT.___");
+    archiver.CloseArchive();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * plain.size()));
 }

@@ -16,43 +16,42 @@ const char* const kLzhCommandUsage =
 namespace {
 
 
-// Prints "zemptool: what: status text" and gives exit code 1 when the last operation failed.
-bool Failed(const char* what, const std::string& name) {
-  if (ArchiveStatus == 0) return false;
-  std::fprintf(stderr, "zemptool: %s %s: %s (%u)\n", what, name.c_str(), StatusText(ArchiveStatus).c_str(),
-               static_cast<unsigned>(ArchiveStatus));
+// Prints "zemptool: what: status text" and gives exit code 1 when the operation failed.
+bool Failed(ArchiveStatus status, const char* what, const std::string& name) {
+  if (status == 0) return false;
+  std::fprintf(stderr, "zemptool: %s %s: %s (%u)\n", what, name.c_str(), StatusText(status).c_str(),
+               static_cast<unsigned>(status));
   return true;
 }
 
 int Add(const std::string& archive, const std::string& mask) {
-  CreateArchive(archive);
-  if (ArchiveStatus == kStatusCannotCreate) {
+  Archiver archiver;
+  const ArchiveStatus created = archiver.CreateArchive(archive);
+  if (created == kStatusCannotCreate) {
     // The name as CreateArchive tried it (".LZH" added to a name without extension).
     const std::string tried = DefaultExtension(archive, "LZH");
     std::fprintf(stderr, "zemptool: %s exists; the archive is always made new\n", tried.c_str());
     return 1;
   }
-  if (Failed("cannot create", archive)) return 1;
-  AddFiles(mask);
-  const bool failed = Failed("cannot add", mask);
-  CloseArchive();
+  if (Failed(created, "cannot create", archive)) return 1;
+  const bool failed = Failed(archiver.AddFiles(mask), "cannot add", mask);
+  archiver.CloseArchive();
   return failed ? 1 : 0;
 }
 
 int Extract(const std::string& archive, const std::string& mask) {
-  OpenArchive(archive);
-  if (Failed("cannot open", archive)) return 1;
-  ExtractFiles(mask);
-  const bool failed = Failed("cannot extract from", archive);
-  CloseArchive();
+  Archiver archiver;
+  if (Failed(archiver.OpenArchive(archive), "cannot open", archive)) return 1;
+  const bool failed = Failed(archiver.ExtractFiles(mask), "cannot extract from", archive);
+  archiver.CloseArchive();
   return failed ? 1 : 0;
 }
 
 int List(const std::string& archive) {
-  OpenArchive(archive);
-  if (Failed("cannot open", archive)) return 1;
-  const std::vector<HeaderRead> members = ListMembers();
-  const bool failed = Failed("cannot read", archive);
+  Archiver archiver;
+  if (Failed(archiver.OpenArchive(archive), "cannot open", archive)) return 1;
+  const std::vector<HeaderRead> members = archiver.ListMembers();
+  const bool failed = Failed(archiver.status(), "cannot read", archive);
   std::printf("%-40s %-6s %10s %10s %s\n", "member", "method", "packed", "original", "crc");
   unsigned long long packed = 0, original = 0;
   for (const HeaderRead& m : members) {
@@ -62,14 +61,13 @@ int List(const std::string& archive) {
     original += h.original_size;
   }
   std::printf("%zu member(s), %llu bytes packed, %llu bytes original\n", members.size(), packed, original);
-  CloseArchive();
+  archiver.CloseArchive();
   return failed ? 1 : 0;
 }
 
 }  // namespace
 
 int RunLzhCommand(const std::vector<std::string>& args) {
-  InitArchiver();
   const std::string cmd = args.empty() ? "" : args[0];
   if (cmd == "a" && args.size() == 3) return Add(args[1], args[2]);
   if (cmd == "a" && args.size() > 3) {

@@ -42,7 +42,7 @@ class ComparingWriter final : public BlockWriter {
   bool same_ = true;
 };
 
-std::uint16_t Code(int dos_code) { return static_cast<std::uint16_t>(dos_code); }
+ArchiveStatus Code(int dos_code) { return static_cast<ArchiveStatus>(dos_code); }
 
 }  // namespace
 
@@ -52,9 +52,9 @@ std::string MemberOutputName(std::string_view stored_name) {
   return JustFileName(name);
 }
 
-std::uint16_t CheckCompressedPacket(std::string_view compressed, std::string_view plain,
+ArchiveStatus CheckCompressedPacket(std::string_view compressed, std::string_view plain,
                                     std::string_view member_name, const PacketRecord& header) {
-  ArchiveStatusKeeper keep;
+  ArchiveStatus status = kStatusOk;  // of the reads and the decoding below
   DosFile archive_file, plain_file;
   if (const int code = archive_file.Open(compressed, DosFile::Mode::kRead); code != 0) {
     return Code(code);
@@ -64,11 +64,11 @@ std::uint16_t CheckCompressedPacket(std::string_view compressed, std::string_vie
   if (const int code = archive_file.Size(archive_size); code != 0) return Code(code);
   if (const int code = plain_file.Size(plain_size); code != 0) return Code(code);
 
-  DosFileIo af(archive_file);
+  DosFileIo af(archive_file, status);
   // The member header must stand at the very start, as the compressed-packet test looks there.
-  if (FindFirstHeader(af) != 0) return ArchiveStatus != 0 ? ArchiveStatus : kStatusBadArchive;
-  const HeaderRead member = ReadHeader(af, 0);
-  if (ArchiveStatus != 0) return ArchiveStatus;
+  if (FindFirstHeader(af, status) != 0) return status != 0 ? status : kStatusBadArchive;
+  const HeaderRead member = ReadHeader(af, 0, status);
+  if (status != 0) return status;
   if (!member.found) return kStatusBadArchive;
   const LzhHeader& h = member.header;
   if (UpperCaseStr(MemberOutputName(h.name)) != UpperCaseStr(member_name) ||
@@ -92,19 +92,19 @@ std::uint16_t CheckCompressedPacket(std::string_view compressed, std::string_vie
   }
 
   // The data decodes to the plain packet byte for byte.
-  if (!af.Seek(member.data_position)) return ArchiveStatus;
+  if (!af.Seek(member.data_position)) return status;
   auto work = NewDecoderBuffers();
   if (!work) return kStatusOutOfMemory;
   ComparingWriter compare(plain_file);
   DecodeResult decoded;
   if (std::memcmp(h.method, "-lh1-", 5) == 0) {
-    decoded = LzhDecode(*work, af, h.packed_size, h.original_size, compare, nullptr);
+    decoded = LzhDecode(*work, af, h.packed_size, h.original_size, compare, nullptr, status);
   } else if (std::memcmp(h.method, "-lh0-", 5) == 0 && h.packed_size == h.original_size) {
-    decoded = CopyStored(*work, af, h.packed_size, compare, nullptr);
+    decoded = CopyStored(*work, af, h.packed_size, compare, nullptr, status);
   } else {
     return kStatusUnknownMethod;
   }
-  if (ArchiveStatus != 0) return ArchiveStatus;
+  if (status != 0) return status;
   if (decoded.written != h.original_size || decoded.crc != h.crc || !compare.Same()) {
     return kStatusBadCrc;
   }

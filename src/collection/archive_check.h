@@ -1,12 +1,13 @@
 #pragma once
 // File steps behind the safe compress and expand of packets: a proof that a newly built
 // compressed packet gives back exactly its plain packet, and the name a member is extracted
-// under. None of them shows anything; each answers with a status code (0 = good) and
-// leaves ArchiveStatus as it found it.
+// under. None of them shows anything; the check answers with the archiver's status code
+// (0 = good).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "lzh/archive_status.h"
 #include "packet/records.h"
 
 namespace zemp {
@@ -16,7 +17,7 @@ namespace zemp {
 // CRC, the end byte 0, then the 128 bytes of header and nothing more. Returns 0, or the
 // archiver's status of the failing step (9964 for a layout that is not right, 19962 for data that
 // differs).
-std::uint16_t CheckCompressedPacket(std::string_view compressed, std::string_view plain,
+ArchiveStatus CheckCompressedPacket(std::string_view compressed, std::string_view plain,
                                     std::string_view member_name, const PacketRecord& header);
 
 // The name a member is extracted under: its stored name with '/' read as '\', without its drive

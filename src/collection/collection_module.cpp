@@ -4,7 +4,6 @@
 #include <string>
 
 #include "collection/colour_scheme.h"
-#include "lzh/archive_status.h"
 #include "platform/program_exit.h"
 #include "ui/prompts.h"
 #include "ui/screen.h"
@@ -21,7 +20,6 @@ void ShowCollectionMessage(std::string_view text, bool fatal) {
     AddExitNote(std::string(text));  // still to be read once the terminal is restored
     throw ProgramExit{kFailureExitCode};
   }
-  ArchiveStatus = 0;
 }
 
 }  // namespace zemp

@@ -25,41 +25,44 @@ namespace {
 constexpr std::string_view kArchiveErrorPrefix = "ERROR : ZEMP file. ";
 constexpr int kBarWidth = 61;
 
-struct PacketModule {
-  int bar_row = 16;
-  int bar_col = 10;
-  ArchiveProgress progress;
-};
-PacketModule g;
-
-// Shows the archiver's last status; not fatal, so the message box clears it.
-void ReportArchiveStatus() {
-  ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(ArchiveStatus), false);
-}
-// Shows the archiver's status when the last operation failed; true when it did.
-bool ArchiveFailed() {
-  if (ArchiveStatus == 0) return false;
-  ReportArchiveStatus();
-  return true;
-}
+// Shows a failure of the work with the archiver's text for its code; not fatal.
 void ReportCode(int code) {
-  ArchiveStatus = static_cast<std::uint16_t>(code);
-  ReportArchiveStatus();
+  ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(static_cast<ArchiveStatus>(code)),
+                 false);
+}
+// Shows the status of an archive operation when it failed; true when it did.
+bool ArchiveFailed(ArchiveStatus status) {
+  if (status == 0) return false;
+  ReportCode(status);
+  return true;
 }
 // Shows why the compressed packet could not be expanded, naming it; not fatal.
 void ReportUnexpandable(std::string_view packet, int code) {
-  ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(static_cast<std::uint16_t>(code)) +
+  ShowMessageBox(std::string(kArchiveErrorPrefix) + StatusText(static_cast<ArchiveStatus>(code)) +
                      " : " + NameExtPart(packet),
                  false);
+}
+
+// The archiver of one compress or expand, reporting progress as the caller asked.
+Archiver PacketArchiver(const PacketProgress& progress) {
+  Archiver archiver;
+  if (progress.routine) {
+    archiver.SetArchiveProgress(progress.routine);
+  } else {
+    archiver.SetArchiveProgress([bar = progress.bar](std::uint32_t done, std::uint32_t total) {
+      return ArchiveBar(bar, done, total);
+    });
+  }
+  return archiver;
 }
 
 // The window around a compress or expand: 3 rows by 65 columns, one row above and two columns
 // left of the bar.
 class PacketWindow {
  public:
-  PacketWindow(bool show, std::string_view title) {
+  PacketWindow(bool show, BarPlace bar, std::string_view title) {
     if (!show) return;
-    open_ = OpenFramedWindow({g.bar_row - 1, g.bar_col - 2, 3, 65},
+    open_ = OpenFramedWindow({bar.row - 1, bar.col - 2, 3, 65},
                              SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
     if (open_) WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);
   }
@@ -78,11 +81,10 @@ class PacketWindow {
 // True when a member of the open archive is not named like the packet (member_name, its bare
 // name compared without case): such an archive is no compressed packet of this one, so nothing
 // is extracted from it.
-bool HasForeignMember(std::string_view member_name) {
-  const ArchiveStatusKeeper keep;
+bool HasForeignMember(Archiver& archiver, std::string_view member_name) {
   const std::string wanted = UpperCaseStr(JustFileName(member_name));
   bool foreign = false;
-  for (const HeaderRead& member : ListMembers()) {
+  for (const HeaderRead& member : archiver.ListMembers()) {
     if (UpperCaseStr(MemberOutputName(member.header.name)) != wanted) foreign = true;
   }
   return foreign;
@@ -140,7 +142,7 @@ bool FinishArchive(const std::string& work, const std::string& source, const std
     ReportCode(code);
     return false;
   }
-  if (const std::uint16_t status =
+  if (const ArchiveStatus status =
           CheckCompressedPacket(work, source, JustFileName(member), header);
       status != 0) {
     ReportCode(status);
@@ -151,30 +153,15 @@ bool FinishArchive(const std::string& work, const std::string& source, const std
 
 }  // namespace
 
-void SetArchiveBarPosition(int row, int col) {
-  g.bar_row = row;
-  g.bar_col = col;
-}
-int ArchiveBarRow() { return g.bar_row; }
-int ArchiveBarCol() { return g.bar_col; }
-
-bool ArchiveBar(std::uint32_t done, std::uint32_t total) {
+bool ArchiveBar(BarPlace place, std::uint32_t done, std::uint32_t total) {
   // The bar takes 32-bit signed counts; very large files are scaled down alike.
   while (total > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
     total /= 2;
     done /= 2;
   }
-  ShowProgress(g.bar_row, g.bar_col, kBarWidth, SchemeColour(ColourRole::kText),
+  ShowProgress(place.row, place.col, kBarWidth, SchemeColour(ColourRole::kText),
                static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
   return true;
-}
-
-void SetPacketProgress(ArchiveProgress routine) { g.progress = std::move(routine); }
-
-void InitCompressedPackets() {
-  g = PacketModule{};
-  g.progress = ArchiveBar;
-  SetArchiveProgress(g.progress);
 }
 
 bool IsCompressedPacket(std::string_view name) {
@@ -189,33 +176,30 @@ bool IsCompressedPacket(std::string_view name) {
   return (b[0] == 'P' && b[1] == 'K') || (b[3] == 'l' && b[4] == 'h');
 }
 
-void DecompressPacket(std::string& name) {
+void DecompressPacket(std::string& name, const PacketProgress& progress) {
   if (!IsCompressedPacket(name)) return;
   const std::string packet = DosRealName(name);
   const std::string temp = PlainTempName(packet);
   EraseFile(temp);
   FlushKeyboard();
-  SetArchiveProgress(g.progress);
-  PacketWindow window(true, " Decompress ZEMP File ");
+  Archiver archiver = PacketArchiver(progress);
+  PacketWindow window(true, progress.bar, " Decompress ZEMP File ");
 
   // The first failure is the one reported, once, when all is cleaned up.
-  std::uint16_t failure = 0;
+  ArchiveStatus failure = kStatusOk;
   const auto note = [&failure](int code) {
-    if (failure == 0) failure = static_cast<std::uint16_t>(code);
+    if (failure == 0) failure = static_cast<ArchiveStatus>(code);
   };
   const std::string start_dir = DosCurrentDir();
   note(DosChangeDir(StripBackslash(DirPart(packet))));
-  ArchiveStatus = 0;
-  OpenArchive(packet);
-  note(ArchiveStatus);
-  if (failure == 0 && HasForeignMember(MemberNameFor(name))) note(kStatusCannotCreate);
+  note(archiver.OpenArchive(packet));
+  if (failure == 0 && HasForeignMember(archiver, MemberNameFor(name))) note(kStatusCannotCreate);
   if (failure == 0) {
     // The member goes to this packet's own temporary file, whatever the case of its stored name.
-    ExtractFilesTo("*.*", temp);
-    note(ArchiveStatus);
+    note(archiver.ExtractFilesTo("*.*", temp));
   }
-  ArchiveBar(100, 100);
-  CloseArchive();
+  ArchiveBar(progress.bar, 100, 100);
+  archiver.CloseArchive();
   window.Close();
   DosChangeDir(start_dir);
 
@@ -229,12 +213,12 @@ void DecompressPacket(std::string& name) {
   name = temp;
 }
 
-void ExpandPacket(std::string& name) {
+void ExpandPacket(std::string& name, const PacketProgress& progress) {
   if (!IsCompressedPacket(name)) return;
   const std::string target = PacketNameFor(name);
   const std::string file = DosRealName(target);
   std::string plain = name;
-  DecompressPacket(plain);
+  DecompressPacket(plain, progress);
   if (plain == name) return;  // it could not be expanded, and that was reported
   // The expanded packet goes to the disk before it takes the compressed packet's place in one
   // step; a packet that cannot take its place would be written to while still compressed.
@@ -253,10 +237,10 @@ void ExpandPacket(std::string& name) {
   name = target;
 }
 
-void CompressPacket(std::string& name, bool show_window) {
+void CompressPacket(std::string& name, bool show_window, const PacketProgress& progress) {
   FlushKeyboard();
-  SetArchiveProgress(g.progress);
-  PacketWindow window(show_window, " Compress ZEMP File ");
+  Archiver archiver = PacketArchiver(progress);
+  PacketWindow window(show_window, progress.bar, " Compress ZEMP File ");
 
   // The host file the name leads to: every later step works on it (and on names made from it).
   const std::string source = DosRealName(name);
@@ -276,14 +260,10 @@ void CompressPacket(std::string& name, bool show_window) {
   }
 
   // After a failed CreateArchive no archive is touched.
-  CreateArchive(work);
-  bool ok = !ArchiveFailed();
-  if (ok) {
-    AddFileAs(source, member);
-    ok = !ArchiveFailed();
-  }
-  ArchiveBar(100, 100);
-  CloseArchive();
+  bool ok = !ArchiveFailed(archiver.CreateArchive(work));
+  if (ok) ok = !ArchiveFailed(archiver.AddFileAs(source, member));
+  ArchiveBar(progress.bar, 100, 100);
+  archiver.CloseArchive();
   window.Close();
 
   if (ok) ok = FinishArchive(work, source, member, header);

@@ -1,7 +1,7 @@
 #pragma once
 // Block transfer between the archiver and its files. The archive operations adapt open files to
-// these interfaces; tests and tools adapt memory. A failed transfer leaves the file system's code
-// in ArchiveStatus and returns what was moved.
+// these interfaces; tests and tools adapt memory. A failed transfer notes its code in the status
+// the adapter reports to (see file_io.h) and returns what was moved.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,7 +24,7 @@ class BlockWriter {
 // A positioned file: the archive being read or written.
 class ArchiveFile : public BlockReader, public BlockWriter {
  public:
-  // Moves to an absolute position; false (with ArchiveStatus set) on failure.
+  // Moves to an absolute position; false (with the failure noted) on failure.
   virtual bool Seek(std::uint32_t position) = 0;
   virtual std::uint32_t Position() = 0;
   // The file's size (at most 4 GB are addressed).

@@ -20,18 +20,18 @@ constexpr unsigned kMaxPadding = 16;
 class MemberOutput {
  public:
   MemberOutput(std::uint8_t* block, BlockWriter& out, std::uint32_t total,
-               const ArchiveProgress* progress)
-      : block_(block), out_(out), total_(total), progress_(progress) {}
+               const ArchiveProgress* progress, ArchiveStatus& status)
+      : block_(block), out_(out), total_(total), progress_(progress), status_(status) {}
 
-  // Writes the first n bytes of the block; false when ArchiveStatus is set.
+  // Writes the first n bytes of the block; false when a failure is noted.
   bool Write(std::size_t n) {
-    if (ArchiveStatus != 0) return false;
+    if (status_ != 0) return false;
     result_.crc = Crc16Update(result_.crc, block_, n);
     result_.written += static_cast<std::uint32_t>(n);
-    if (out_.Write(block_, n) < n && ArchiveStatus == 0) ArchiveStatus = kStatusDiskFull;
-    if (ArchiveStatus == 0 && progress_ && *progress_ && !(*progress_)(result_.written, total_))
-      ArchiveStatus = kStatusUserAbort;
-    return ArchiveStatus == 0;
+    if (out_.Write(block_, n) < n && status_ == 0) status_ = kStatusDiskFull;
+    if (status_ == 0 && progress_ && *progress_ && !(*progress_)(result_.written, total_))
+      status_ = kStatusUserAbort;
+    return status_ == 0;
   }
 
   const DecodeResult& result() const { return result_; }
@@ -41,14 +41,15 @@ class MemberOutput {
   BlockWriter& out_;
   std::uint32_t total_;
   const ArchiveProgress* progress_;
+  ArchiveStatus& status_;
   DecodeResult result_;
 };
 
 // MSB-first bit reader over the member's packed data, refilled from 4096-byte blocks.
 class BitReader {
  public:
-  BitReader(std::uint8_t* block, BlockReader& in, std::uint32_t packed)
-      : block_(block), in_(in), packed_left_(packed) {}
+  BitReader(std::uint8_t* block, BlockReader& in, std::uint32_t packed, const ArchiveStatus& status)
+      : block_(block), in_(in), packed_left_(packed), status_(status) {}
 
   // Fills the buffer to at least 57 bits; past the data it adds zero bytes. False when the data
   // ran out long ago or reading failed.
@@ -83,7 +84,7 @@ class BitReader {
 
  private:
   bool FillBlock() {
-    if (packed_left_ == 0 || ArchiveStatus != 0) return false;
+    if (packed_left_ == 0 || status_ != 0) return false;
     const std::size_t want = std::min<std::uint32_t>(kIoBlock, packed_left_);
     const std::size_t got = in_.Read(block_, want);
     packed_left_ = got < want ? 0 : packed_left_ - static_cast<std::uint32_t>(got);
@@ -95,6 +96,7 @@ class BitReader {
   std::uint8_t* block_;
   BlockReader& in_;
   std::uint32_t packed_left_;
+  const ArchiveStatus& status_;
   const std::uint8_t* next_ = nullptr;
   const std::uint8_t* end_ = nullptr;
 };
@@ -107,15 +109,15 @@ std::unique_ptr<DecoderBuffers> NewDecoderBuffers() {
 
 DecodeResult LzhDecode(DecoderBuffers& w, BlockReader& archive, std::uint32_t packed_size,
                        std::uint32_t original_size, BlockWriter& output,
-                       const ArchiveProgress* progress) {
+                       const ArchiveProgress* progress, ArchiveStatus& status) {
   HuffmanModel& m = w.model;
   ResetHuffmanModel(m);
   std::memset(w.ring, 0, sizeof w.ring);
   std::memset(w.ring, ' ', kWindowSize - kMaxMatch);
   unsigned cur = kWindowSize - kMaxMatch;
 
-  MemberOutput out(w.output, output, original_size, progress);
-  BitReader in(w.input, archive, packed_size);
+  MemberOutput out(w.output, output, original_size, progress, status);
+  BitReader in(w.input, archive, packed_size, status);
   std::uint8_t* const block = w.output;
   std::uint8_t* const ring = w.ring;
   std::size_t o = 0;
@@ -184,7 +186,7 @@ DecodeResult LzhDecode(DecoderBuffers& w, BlockReader& archive, std::uint32_t pa
     }
   }
   if (failed || in.OverRead()) {
-    if (ArchiveStatus == 0) ArchiveStatus = kStatusReadPastEnd;
+    if (status == 0) status = kStatusReadPastEnd;
     return out.result();
   }
   if (o > 0) out.Write(o);
@@ -192,14 +194,15 @@ DecodeResult LzhDecode(DecoderBuffers& w, BlockReader& archive, std::uint32_t pa
 }
 
 DecodeResult CopyStored(DecoderBuffers& w, BlockReader& archive, std::uint32_t size,
-                        BlockWriter& output, const ArchiveProgress* progress) {
-  MemberOutput out(w.output, output, size, progress);
+                        BlockWriter& output, const ArchiveProgress* progress,
+                        ArchiveStatus& status) {
+  MemberOutput out(w.output, output, size, progress, status);
   std::uint32_t remaining = size;
   while (remaining > 0) {
     const std::size_t want = std::min<std::uint32_t>(kIoBlock, remaining);
     const std::size_t got = archive.Read(w.output, want);
     if (got < want) {
-      if (ArchiveStatus == 0) ArchiveStatus = kStatusReadPastEnd;
+      if (status == 0) status = kStatusReadPastEnd;
       break;
     }
     if (!out.Write(want)) break;

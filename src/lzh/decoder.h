@@ -29,13 +29,15 @@ struct DecodeResult {
 
 // Expands an -lh1- member whose packed_size data bytes start at the archive's current position
 // into original_size bytes of output. Decoding ends by the original size; a stream that needs
-// more than its packed data is corrupt and ends with 100 instead of running on.
+// more than its packed data is corrupt and ends with 100 instead of running on. status is the
+// work's, the one archive and output report to: decoding stops once a failure is noted there.
 DecodeResult LzhDecode(DecoderBuffers& work, BlockReader& archive, std::uint32_t packed_size,
                        std::uint32_t original_size, BlockWriter& output,
-                       const ArchiveProgress* progress);
+                       const ArchiveProgress* progress, ArchiveStatus& status);
 
 // Copies a stored member of size bytes; data that ends early gives 100.
 DecodeResult CopyStored(DecoderBuffers& work, BlockReader& archive, std::uint32_t size,
-                        BlockWriter& output, const ArchiveProgress* progress);
+                        BlockWriter& output, const ArchiveProgress* progress,
+                        ArchiveStatus& status);
 
 }  // namespace zemp

@@ -64,8 +64,9 @@ constexpr PositionBits kPositionBits = MakePositionBits();
 class Encoder {
  public:
   Encoder(EncoderBuffers& w, BlockReader& source, std::uint32_t size, BlockWriter& archive,
-          const ArchiveProgress* progress)
-      : w_(w), source_(source), size_(size), archive_(archive), progress_(progress) {}
+          const ArchiveProgress* progress, ArchiveStatus& status)
+      : w_(w), source_(source), size_(size), archive_(archive), progress_(progress),
+        status_(status) {}
 
   EncodeResult Run();
 
@@ -89,6 +90,7 @@ class Encoder {
   const std::uint32_t size_;
   BlockWriter& archive_;
   const ArchiveProgress* progress_;
+  ArchiveStatus& status_;  // the work's status: the coder stops once a failure is noted
 
   unsigned match_length_ = 0;
   unsigned match_position_ = 0;
@@ -223,7 +225,7 @@ inline bool Encoder::NextByte(std::uint8_t& c) {
     in_pos_ = 0;
     fetched_ += static_cast<std::uint32_t>(in_len_);
     crc_ = Crc16Update(crc_, w_.input, in_len_);
-    if (in_len_ < kIoBlock || fetched_ >= size_ || ArchiveStatus != 0) input_ended_ = true;
+    if (in_len_ < kIoBlock || fetched_ >= size_ || status_ != 0) input_ended_ = true;
     if (in_len_ == 0) return false;
   }
   c = w_.input[in_pos_++];
@@ -231,9 +233,9 @@ inline bool Encoder::NextByte(std::uint8_t& c) {
 }
 
 void Encoder::WriteOut(std::size_t n) {
-  if (ArchiveStatus != 0) return;
+  if (status_ != 0) return;
   const std::size_t stored = archive_.Write(w_.output, n);
-  if (stored < n && ArchiveStatus == 0) ArchiveStatus = kStatusDiskFull;
+  if (stored < n && status_ == 0) status_ = kStatusDiskFull;
 }
 
 inline void Encoder::PutBits(unsigned len, std::uint64_t left_aligned) {
@@ -333,7 +335,7 @@ EncodeResult Encoder::Run() {
   for (unsigned i = 1; i <= kMaxMatch; ++i) InsertString<false>(cur - i);
   InsertString<true>(cur);
 
-  while (ahead > 0 && ArchiveStatus == 0) {
+  while (ahead > 0 && status_ == 0) {
     if (match_length_ > ahead) match_length_ = ahead;
     unsigned last;
     if (match_length_ <= kThreshold) {
@@ -361,7 +363,7 @@ EncodeResult Encoder::Run() {
     read_count += i;
     if (progress_ && *progress_ && read_count > next_mark) {
       next_mark += kIoBlock;
-      if (!(*progress_)(read_count, size_) && ArchiveStatus == 0) ArchiveStatus = kStatusUserAbort;
+      if (!(*progress_)(read_count, size_) && status_ == 0) status_ = kStatusUserAbort;
     }
     while (i < last) {
       RemoveString(old);
@@ -375,7 +377,7 @@ EncodeResult Encoder::Run() {
       ++i;
     }
   }
-  if (ArchiveStatus == 0) Flush();
+  if (status_ == 0) Flush();
   EncodeResult result;
   result.packed_count = packed_;
   result.read_count = read_count;
@@ -391,8 +393,9 @@ std::unique_ptr<EncoderBuffers> NewEncoderBuffers() {
 }
 
 EncodeResult LzhEncode(EncoderBuffers& work, BlockReader& source, std::uint32_t size,
-                       BlockWriter& archive, const ArchiveProgress* progress) {
-  Encoder encoder(work, source, size, archive, progress);
+                       BlockWriter& archive, const ArchiveProgress* progress,
+                       ArchiveStatus& status) {
+  Encoder encoder(work, source, size, archive, progress, status);
   return encoder.Run();
 }
 

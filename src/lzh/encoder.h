@@ -43,9 +43,11 @@ struct EncodeResult {
 };
 
 // Codes up to size bytes of source (size > 0) into archive at its current position. Reports
-// progress when a routine is given (false from it sets ArchiveStatus to 2926). Stops early when
-// ArchiveStatus becomes non-zero; a short write gives 101.
+// progress when a routine is given (false from it sets status to 2926). status is the work's, the
+// one source and archive report to: coding stops early when it becomes non-zero; a short write
+// gives 101.
 EncodeResult LzhEncode(EncoderBuffers& work, BlockReader& source, std::uint32_t size,
-                       BlockWriter& archive, const ArchiveProgress* progress);
+                       BlockWriter& archive, const ArchiveProgress* progress,
+                       ArchiveStatus& status);
 
 }  // namespace zemp

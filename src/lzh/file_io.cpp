@@ -1,31 +1,22 @@
 #include "lzh/file_io.h"
 
-#include "lzh/archive_status.h"
-
 namespace zemp {
-namespace {
-
-void Note(int code) {
-  if (code != 0 && ArchiveStatus == 0) ArchiveStatus = static_cast<std::uint16_t>(code);
-}
-
-}  // namespace
 
 std::size_t DosFileIo::Read(std::uint8_t* dst, std::size_t n) {
   std::size_t done = 0;
-  Note(file_.Read(dst, n, done));
+  NoteStatus(status_, file_.Read(dst, n, done));
   return done;
 }
 
 std::size_t DosFileIo::Write(const std::uint8_t* src, std::size_t n) {
   std::size_t done = 0;
-  Note(file_.Write(src, n, done));
+  NoteStatus(status_, file_.Write(src, n, done));
   return done;
 }
 
 bool DosFileIo::Seek(std::uint32_t position) {
   const int code = file_.Seek(position);
-  Note(code);
+  NoteStatus(status_, code);
   return code == 0;
 }
 
@@ -36,7 +27,7 @@ std::uint32_t DosFileIo::Position() {
 
 std::uint32_t DosFileIo::Size() {
   std::int64_t size = 0;
-  Note(file_.Size(size));
+  NoteStatus(status_, file_.Size(size));
   return size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
 }
 

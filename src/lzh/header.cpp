@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lzh/archive_status.h"
-
 namespace zemp {
 namespace {
 
@@ -60,13 +58,13 @@ long FindHeaderPattern(const std::uint8_t* bytes, std::size_t count) {
   return -1;
 }
 
-long FindFirstHeader(ArchiveFile& file) {
+long FindFirstHeader(ArchiveFile& file, ArchiveStatus& status) {
   std::uint8_t buffer[kFirstHeaderSearch];
   if (!file.Seek(0)) return -1;
   const std::size_t got = file.Read(buffer, sizeof buffer);
-  if (ArchiveStatus != 0) return -1;
+  if (status != 0) return -1;
   const long offset = FindHeaderPattern(buffer, got);
-  if (offset < 0) ArchiveStatus = kStatusNotLzh;
+  if (offset < 0) status = kStatusNotLzh;
   return offset;
 }
 
@@ -74,15 +72,15 @@ bool IsDirectoryEntry(const LzhHeader& h) {
   return !h.name.empty() && (h.name.back() == '\\' || h.name.back() == '/') && h.original_size == 0;
 }
 
-HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position) {
+HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position, ArchiveStatus& status) {
   HeaderRead r;
   if (!file.Seek(position)) return r;
   std::uint8_t raw[kHeaderFixedPart + 255 + 2];
   const std::size_t got = file.Read(raw, kHeaderFixedPart);
-  if (ArchiveStatus != 0) return r;
+  if (status != 0) return r;
   if (got == 0 || raw[0] == 0) return r;  // the end byte, or the physical end without it
-  auto bad = [&r]() {
-    ArchiveStatus = kStatusBadArchive;
+  auto bad = [&r, &status]() {
+    status = kStatusBadArchive;
     return r;
   };
   if (got < kHeaderFixedPart || raw[2] != '-' || raw[6] != '-') return bad();
@@ -94,7 +92,7 @@ HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position) {
   if (size < n + kHeaderFixedPart) return bad();
   const std::size_t rest = size + 2 - kHeaderFixedPart;  // name, CRC, extension
   const std::size_t tail = file.Read(raw + kHeaderFixedPart, rest);
-  if (ArchiveStatus != 0) return r;
+  if (status != 0) return r;
   if (tail < rest) return bad();
   // A zero byte ends the name: what follows it is a comment.
   const char* name = reinterpret_cast<const char*>(raw + kHeaderFixedPart);

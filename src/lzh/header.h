@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lzh/archive_status.h"
 #include "lzh/block_io.h"
 
 namespace zemp {
@@ -41,9 +42,10 @@ std::size_t EncodeHeader(const LzhHeader& h, std::uint8_t* out);
 // there is none.
 long FindHeaderPattern(const std::uint8_t* bytes, std::size_t count);
 
-// Reads the first 2048 bytes from offset 0 and returns the first header's offset; -1 with
-// ArchiveStatus 9965 when no method pattern is there (or the read's code when it failed).
-long FindFirstHeader(ArchiveFile& file);
+// Reads the first 2048 bytes from offset 0 and returns the first header's offset; -1 with status
+// 9965 when no method pattern is there (or the read's code when it failed). status is the one the
+// file reports to.
+long FindFirstHeader(ArchiveFile& file, ArchiveStatus& status);
 
 struct HeaderRead {
   bool found = false;
@@ -55,10 +57,11 @@ struct HeaderRead {
 // Reads the header at position. Headers of other writers are read too: a size byte above 22 + name
 // length puts extension data behind the CRC (skipped; the member data starts at 2 + size), and a
 // zero byte in the name ends it (a comment follows). found is false at the end byte 0, at the
-// physical end of the file (ArchiveStatus stays 0), and for a malformed header (ArchiveStatus
-// 9964): a short header, a missing dash at offset 2 or 6, a name longer than 79, a size byte
-// below 22 + name length, data that would run past the end of the file, or a wrong checksum.
-HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position);
+// physical end of the file (status stays 0), and for a malformed header (status 9964): a short
+// header, a missing dash at offset 2 or 6, a name longer than 79, a size byte below 22 + name
+// length, data that would run past the end of the file, or a wrong checksum. status is the one the
+// file reports to; a failure noted there ends the read.
+HeaderRead ReadHeader(ArchiveFile& file, std::uint32_t position, ArchiveStatus& status);
 
 // A directory entry of another writer: a name ending in '\' or '/' and no data. It holds nothing
 // to extract.

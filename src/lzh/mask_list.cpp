@@ -4,7 +4,6 @@
 #include <new>
 #include <tuple>
 
-#include "lzh/archive_status.h"
 #include "platform/dos_fs.h"
 #include "platform/text_case.h"
 #include "util/paths.h"
@@ -37,7 +36,6 @@ bool Append(MaskEntry&& entry, MaskList& list) {
     list.push_back(std::move(entry));
     return true;
   } catch (const std::bad_alloc&) {
-    ArchiveStatus = kStatusOutOfMemory;
     return false;
   }
 }
@@ -51,7 +49,6 @@ bool AddMask(std::string_view mask, MaskList& list) {
     if (parts.ext != ".") e.extension = Widen(parts.ext.empty() ? std::string() : parts.ext.substr(1));
     return Append(std::move(e), list);
   } catch (const std::bad_alloc&) {
-    ArchiveStatus = kStatusOutOfMemory;
     return false;
   }
 }
@@ -62,7 +59,6 @@ bool AddFileName(std::string_view file_name, MaskList& list) {
     if (!parts.ext.empty()) parts.ext.erase(0, 1);
     return Append(MaskEntry{std::move(parts.dir), std::move(parts.name), std::move(parts.ext)}, list);
   } catch (const std::bad_alloc&) {
-    ArchiveStatus = kStatusOutOfMemory;
     return false;
   }
 }
@@ -85,28 +81,25 @@ bool MatchesAnyMask(std::string_view name, const MaskList& list) {
                      [name](const MaskEntry& e) { return MatchesMask(name, e); });
 }
 
-void ExpandMasks(const MaskList& masks, MaskList& files) {
-  ArchiveStatus = 0;
+ArchiveStatus ExpandMasks(const MaskList& masks, MaskList& files) {
+  ArchiveStatus status = kStatusOk;
   for (const MaskEntry& mask : masks) {
     DosSearch search;
     const int code = DosFindFirst(MaskPatternPath(mask), kFileAttributes, search);
-    if (code == kDosFileNotFound || code == kDosNoMoreFiles) {
-      ArchiveStatus = kStatusFileNotFound;
-      return;
-    }
+    if (code == kDosFileNotFound || code == kDosNoMoreFiles) return kStatusFileNotFound;
     if (code != 0) {  // the mask's directory cannot be entered: try the next mask
-      ArchiveStatus = static_cast<std::uint16_t>(code);
+      status = static_cast<ArchiveStatus>(code);
       continue;
     }
     const std::string dir = AddBackslash(mask.directory);
     do {
       if (!AddFileName(dir + search.name, files)) {
-        ArchiveStatus = kStatusOutOfMemory;
         FreeMaskList(files);
-        return;
+        return kStatusOutOfMemory;
       }
     } while (DosFindNext(search) == 0);
   }
+  return status;
 }
 
 void SortMaskList(MaskList& list) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lzh/archive_status.h"
+
 namespace zemp {
 
 // One mask or file name, upper case, '/' turned into '\'.
@@ -17,10 +19,10 @@ struct MaskEntry {
 using MaskList = std::vector<MaskEntry>;
 
 // Appends a mask. An empty name or extension matches any ("*"); an extension of "." alone asks
-// for names without extension; characters after a '*' are dropped. False (with ArchiveStatus 8)
-// when memory is short.
+// for names without extension; characters after a '*' are dropped. False when memory is short
+// (the archiver's status 8).
 bool AddMask(std::string_view mask, MaskList& list);
-// Appends a file name as it is (its extension without the dot).
+// Appends a file name as it is (its extension without the dot); false when memory is short.
 bool AddFileName(std::string_view file_name, MaskList& list);
 
 // True when name matches the entry: its directory equal to the entry's when the entry has one,
@@ -30,10 +32,11 @@ bool MatchesMask(std::string_view name, const MaskEntry& entry);
 bool MatchesAnyMask(std::string_view name, const MaskList& list);
 
 // Fills files with one entry per existing file (directories not included) that each mask finds,
-// in the order the directory search gives them. A mask that finds nothing sets ArchiveStatus 2
-// and ends the expansion; a mask whose directory does not exist leaves its code and the next mask
-// is tried.
-void ExpandMasks(const MaskList& masks, MaskList& files);
+// in the order the directory search gives them, and returns the status: a mask that finds nothing
+// gives 2 and ends the expansion; a mask whose directory does not exist gives its code (unless a
+// later mask gives another) and the next mask is tried; memory running short gives 8, with files
+// emptied.
+ArchiveStatus ExpandMasks(const MaskList& masks, MaskList& files);
 
 // Sorts by directory, name and extension, each compared byte by byte.
 void SortMaskList(MaskList& list);

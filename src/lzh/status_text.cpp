@@ -6,9 +6,11 @@
 namespace zemp {
 namespace {
 
+// The text is held in the row itself (the longest has 43 characters), so the table needs no
+// pointers and stays read-only data.
 struct StatusRow {
   std::uint16_t code;
-  const char* text;
+  char text[48];
 };
 
 // Sorted by code for a binary search.

@@ -46,11 +46,11 @@ PacketRecord ToRecord(std::string_view bytes) {
 
 std::string DamagedText(std::string_view what) { return "damaged: " + std::string(what); }
 
-// The member header of a compressed packet; found is false (with ArchiveStatus saying why) when
-// there is none.
-HeaderRead FirstMember(DosFileIo& io) {
-  const long first = FindFirstHeader(io);
-  return first < 0 ? HeaderRead{} : ReadHeader(io, static_cast<std::uint32_t>(first));
+// The member header of a compressed packet; found is false (with status saying why) when there is
+// none. status is the one io reports to.
+HeaderRead FirstMember(DosFileIo& io, ArchiveStatus& status) {
+  const long first = FindFirstHeader(io, status);
+  return first < 0 ? HeaderRead{} : ReadHeader(io, static_cast<std::uint32_t>(first), status);
 }
 
 }  // namespace
@@ -113,32 +113,31 @@ std::vector<TopicInfo> ListTopics(std::string_view dir) {
 }
 
 std::uint32_t ExpandedSize(DosFile& file) {
-  ArchiveStatusKeeper keep;
-  DosFileIo io(file);
-  const HeaderRead member = FirstMember(io);
+  ArchiveStatus status = kStatusOk;
+  DosFileIo io(file, status);
+  const HeaderRead member = FirstMember(io, status);
   return member.found ? member.header.original_size : 0;
 }
 
-std::string ExpandCompressed(DosFile& file, BlockWriter& out) {
-  ArchiveStatusKeeper keep;
+std::string ExpandCompressed(DosFile& file, BlockWriter& out, ArchiveStatus& status) {
   std::string fault;
-  DosFileIo io(file);
-  const HeaderRead member = FirstMember(io);
-  if (!member.found) return StatusText(ArchiveStatus != 0 ? ArchiveStatus : kStatusNotLzh);
+  DosFileIo io(file, status);
+  const HeaderRead member = FirstMember(io, status);
+  if (!member.found) return StatusText(status != 0 ? status : kStatusNotLzh);
   const LzhHeader& h = member.header;
   auto work = NewDecoderBuffers();
   if (!work || !io.Seek(member.data_position)) {
-    return StatusText(ArchiveStatus != 0 ? ArchiveStatus : kStatusOutOfMemory);
+    return StatusText(status != 0 ? status : kStatusOutOfMemory);
   }
   DecodeResult decoded;
   if (std::memcmp(h.method, "-lh1-", 5) == 0) {
-    decoded = LzhDecode(*work, io, h.packed_size, h.original_size, out, nullptr);
+    decoded = LzhDecode(*work, io, h.packed_size, h.original_size, out, nullptr, status);
   } else if (std::memcmp(h.method, "-lh0-", 5) == 0) {
-    decoded = CopyStored(*work, io, h.packed_size, out, nullptr);
+    decoded = CopyStored(*work, io, h.packed_size, out, nullptr, status);
   } else {
     return StatusText(kStatusUnknownMethod);
   }
-  if (ArchiveStatus != 0) return StatusText(ArchiveStatus);
+  if (status != 0) return StatusText(status);
   if (decoded.written != h.original_size || decoded.crc != h.crc) return StatusText(kStatusBadCrc);
   return fault;
 }
@@ -163,8 +162,9 @@ bool TopicPacket::Open(std::string_view path, std::string_view spill_path,
     DosFile spill;
     if (!spill_path.empty() && ExpandedSize(file_) > memory_limit &&
         spill.Create(spill_path) == 0) {
-      DosFileIo out(spill);
-      why = ExpandCompressed(file_, out);
+      ArchiveStatus status = kStatusOk;
+      DosFileIo out(spill, status);
+      why = ExpandCompressed(file_, out, status);
       const bool written = spill.Close() == 0;
       file_.Close();
       if (!written || file_.Open(spill_path, DosFile::Mode::kRead) != 0 || file_.Size(size) != 0) {
@@ -173,8 +173,9 @@ bool TopicPacket::Open(std::string_view path, std::string_view spill_path,
       }
     } else {
       in_memory_ = true;
+      ArchiveStatus status = kStatusOk;
       StringWriter out(expanded_);
-      why = ExpandCompressed(file_, out);
+      why = ExpandCompressed(file_, out, status);
       file_.Close();
       size = static_cast<std::int64_t>(expanded_.size());
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lzh/archive_status.h"
 #include "lzh/block_io.h"
 #include "packet/records.h"
 #include "platform/dos_fs.h"
@@ -43,8 +44,9 @@ struct MessageEntry {
 };
 
 // Decodes the plain packet of a compressed packet file into out (as many bytes as can be had).
-// Gives an empty text, or what went wrong.
-std::string ExpandCompressed(DosFile& file, BlockWriter& out);
+// Gives an empty text, or what went wrong. status is the one out reports to (0 at the start); the
+// reads and the decoding note theirs there too.
+std::string ExpandCompressed(DosFile& file, BlockWriter& out, ArchiveStatus& status);
 
 // The plain size a compressed packet file's member header gives (0 when it has none).
 std::uint32_t ExpandedSize(DosFile& file);

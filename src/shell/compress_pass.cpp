@@ -13,19 +13,8 @@
 namespace zemp {
 namespace {
 
-// The pass's progress routine is registered with the compressed packets for the pass only: the
-// default bar comes back at its end, however it ends.
-class PassProgress {
- public:
-  explicit PassProgress(const Stopwatch& watch) {
-    SetPacketProgress([&watch](std::uint32_t done, std::uint32_t total) {
-      return ElapsedTimeProgress(watch, done, total);
-    });
-  }
-  ~PassProgress() { SetPacketProgress(ArchiveBar); }
-  PassProgress(const PassProgress&) = delete;
-  PassProgress& operator=(const PassProgress&) = delete;
-};
+// The archive bar of the pass, below its counter and total bar.
+constexpr BarPlace kCompressBar{18, 10};
 
 // A packet the pass does not compress.
 bool LeaveAlone(const std::string& name) {
@@ -40,13 +29,14 @@ void WriteElapsedTime(const Stopwatch& watch) {
 
 bool ElapsedTimeProgress(const Stopwatch& watch, std::uint32_t done, std::uint32_t total) {
   WriteElapsedTime(watch);
-  return ArchiveBar(done, total);
+  return ArchiveBar(kCompressBar, done, total);
 }
 
 void RunCompressPass(Stopwatch& watch, std::string_view title, int total,
                      const NextCompressItem& next, CompressTally& tally) {
-  SetArchiveBarPosition(18, 10);
-  const PassProgress progress(watch);
+  const PacketProgress progress{kCompressBar, [&watch](std::uint32_t done, std::uint32_t total) {
+                                  return ElapsedTimeProgress(watch, done, total);
+                                }};
   tally.item_counter = 0;
   StartTimer(watch);
   OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
@@ -67,7 +57,7 @@ void RunCompressPass(Stopwatch& watch, std::string_view title, int total,
       WriteElapsedTime(watch);
       const std::uint32_t before = FileSizeOf(item->name);
       std::string name = item->name;
-      CompressPacket(name, false);
+      CompressPacket(name, false, progress);
       if (IsCompressedPacket(name)) {
         tally.compressed.push_back(NameExtPart(name));
         tally.bytes_before += before;

@@ -18,7 +18,7 @@ namespace zemp {
 void WriteElapsedTime(const Stopwatch& watch);
 
 // The archive progress routine of a compress pass: the elapsed time of watch, then the archive
-// bar. Always answers true.
+// bar at row 18, column 10. Always answers true.
 bool ElapsedTimeProgress(const Stopwatch& watch, std::uint32_t done, std::uint32_t total);
 
 // One file for the pass, as it is named on screen and to the archiver.

@@ -6,13 +6,11 @@
 
 #include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
-#include "collection/compressed_packet.h"
 #include "collection/leftovers.h"
 #include "collection/reader_settings.h"
 #include "errors/error_box.h"
 #include "errors/open_files.h"
 #include "errors/runtime_errors.h"
-#include "lzh/archive.h"
 #include "packet/message_box.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -62,7 +60,6 @@ ProgramRun::ProgramRun(PacketStore* store)
     StartUserInterface();
     StartErrorHandler();
     StartOpenFiles();
-    InitArchiver();
     // The collection module's start-up, last of all; from here on the exit processing is due.
     running_ = true;
     SetMessageBoxHandler(ShowCollectionMessage);
@@ -71,7 +68,6 @@ ProgramRun::ProgramRun(PacketStore* store)
     tall_at_start_ = CurrentConsole().TallMode();
     settings_ = DefaultReaderSettings();
     if (IsReaderProgram()) ReadReaderSettings(settings_);
-    InitCompressedPackets();
     start_dir_ = DosCurrentDir();
     PreparePrinter(settings_.printer);
     if (IsMonochromeDisplay()) SetColourScheme(kMonochromeColours);

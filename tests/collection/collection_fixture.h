@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "../platform/temp_dir.h"
-#include "lzh/archive_status.h"
 #include "packet/records.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -71,7 +70,6 @@ class CollectionFixture : public ::testing::Test {
     SetClock(&clock);
     OverrideEnvironment({});
     OverrideOwnHostPath(tmp.Host("BIN/ZEMPPACK"));
-    ArchiveStatus = 0;
   }
   void TearDown() override {
     program.reset();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "collection_fixture.h"
-#include "lzh/archive_status.h"
 #include "packet/message_box.h"
 
 namespace zemp {
@@ -12,7 +11,7 @@ namespace {
 
 class CollectionModuleTest : public testing::CollectionFixture {};
 
-TEST_F(CollectionModuleTest, MessageBoxNotFatalClearsStatusAndRestoresScreen) {
+TEST_F(CollectionModuleTest, MessageBoxNotFatalRestoresScreen) {
   StartModules();
   const std::string before = console.Dump();
   const std::string text = "ERROR : ZEMP file. Disk is full";
@@ -22,10 +21,8 @@ TEST_F(CollectionModuleTest, MessageBoxNotFatalClearsStatusAndRestoresScreen) {
     during_attrs = console.RowAttrs(13);
   });
   console.PushKey(0x1C0D);
-  ArchiveStatus = 101;
   const int bells = console.Bells();
   ShowMessageBox(text, false);
-  EXPECT_EQ(ArchiveStatus, 0);
   EXPECT_GT(console.Bells(), bells);  // the error tone rings the bell
   EXPECT_EQ(console.Dump(), before);
   // The button's text row: column 40 - 31/2 = 25, text from column 27 in scheme colour 8.

@@ -35,8 +35,8 @@ class CompressedPacketTest : public CollectionFixture {
     recorder.Install();
   }
   // Compresses and expects success: the name comes back with extension ZMP and nothing is shown.
-  void Compress(std::string name, bool window = false) {
-    CompressPacket(name, window);
+  void Compress(std::string name, bool window = false, const PacketProgress& progress = {}) {
+    CompressPacket(name, window, progress);
     EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.front();
   }
   // Builds an archive packet whose member is the file member_file holding plain, followed by the
@@ -44,11 +44,10 @@ class CompressedPacketTest : public CollectionFixture {
   void MakeOddArchive(const std::string& packet, const std::string& member_file,
                       const std::string& plain) {
     Write(member_file, plain);
-    CreateArchive(packet);
-    ASSERT_EQ(ArchiveStatus, 0);
-    AddFiles(member_file);
-    ASSERT_EQ(ArchiveStatus, 0);
-    CloseArchive();
+    Archiver archiver;
+    ASSERT_EQ(archiver.CreateArchive(packet), 0);
+    ASSERT_EQ(archiver.AddFiles(member_file), 0);
+    archiver.CloseArchive();
     std::filesystem::remove(tmp.Host(member_file));
     Write(packet, Read(packet) + plain.substr(0, kRecordSize));
   }
@@ -236,11 +235,10 @@ TEST_F(CompressedPacketTest, MemberNamedLikeThePacketCannotOverwriteIt) {
   const std::string plain = MakePacket("CRT", 5);
   tmp.MakeDir("SRC");
   Write("SRC/CRT.ZMP", plain);
-  CreateArchive("C:\\CRT.ZMP");
-  ASSERT_EQ(ArchiveStatus, 0);
-  AddFiles("SRC\\CRT.ZMP");
-  ASSERT_EQ(ArchiveStatus, 0);
-  CloseArchive();
+  Archiver archiver;
+  ASSERT_EQ(archiver.CreateArchive("C:\\CRT.ZMP"), 0);
+  ASSERT_EQ(archiver.AddFiles("SRC\\CRT.ZMP"), 0);
+  archiver.CloseArchive();
   const std::string packed = Read("CRT.ZMP");
   std::string name = "CRT.ZMP";
   ExpandPacket(name);
@@ -425,15 +423,16 @@ TEST_F(CompressedPacketTest, WindowAndBarAreDrawnWhileCompressing) {
   const std::string before = console.Dump();
   std::string title_row, bar_row;
   int calls = 0;
-  SetPacketProgress([&](std::uint32_t done, std::uint32_t total) {
-    const bool r = ArchiveBar(done, total);
+  PacketProgress progress;
+  progress.routine = [&](std::uint32_t done, std::uint32_t total) {
+    const bool r = ArchiveBar(progress.bar, done, total);
     if (++calls == 2) {
       title_row = console.RowText(15);
       bar_row = console.RowText(16);
     }
     return r;
-  });
-  Compress("CRT.ZMP", true);
+  };
+  Compress("CRT.ZMP", true, progress);
   EXPECT_GE(calls, 2);
   EXPECT_NE(title_row.find(" Compress ZEMP File "), std::string::npos) << title_row;
   EXPECT_NE(bar_row.find("█"), std::string::npos) << bar_row;
@@ -441,13 +440,13 @@ TEST_F(CompressedPacketTest, WindowAndBarAreDrawnWhileCompressing) {
 }
 
 TEST_F(CompressedPacketTest, ArchiveBarDrawsAtItsPositionInSchemeColourThree) {
-  SetArchiveBarPosition(18, 10);
-  EXPECT_TRUE(ArchiveBar(100, 100));
+  const BarPlace place{18, 10};
+  EXPECT_TRUE(ArchiveBar(place, 100, 100));
   const std::string attrs = console.RowAttrs(18);
   EXPECT_EQ(attrs.substr(2 * 9, 2), "70");           // column 10, LIGHTGRAY colour 3
   EXPECT_EQ(console.RowBytes(18).substr(9, 61), std::string(61, '\xB1'));
   EXPECT_EQ(console.RowBytes(18)[70], ' ');          // 61 columns wide
-  EXPECT_TRUE(ArchiveBar(0, 0));
+  EXPECT_TRUE(ArchiveBar(place, 0, 0));
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ class MessageRecorder {
   void Install() {
     SetMessageBoxHandler([this](std::string_view text, bool fatal) {
       messages.push_back(std::string(text) + (fatal ? " [fatal]" : ""));
-      ArchiveStatus = 0;
       if (fatal) throw ProgramExit{kFailureExitCode};
     });
   }
@@ -54,12 +53,11 @@ inline bool IsCompressedFile(const std::string& host_path) {
 // The stored member names of an archive (empty when it cannot be read).
 inline std::vector<std::string> MemberNamesOf(std::string_view archive) {
   std::vector<std::string> names;
-  OpenArchive(archive);
-  if (ArchiveStatus == 0) {
-    for (const HeaderRead& member : ListMembers()) names.push_back(member.header.name);
+  Archiver archiver;
+  if (archiver.OpenArchive(archive) == 0) {
+    for (const HeaderRead& member : archiver.ListMembers()) names.push_back(member.header.name);
   }
-  CloseArchive();
-  ArchiveStatus = 0;
+  archiver.CloseArchive();
   return names;
 }
 

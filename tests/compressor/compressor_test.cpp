@@ -128,7 +128,7 @@ TEST_F(CompressorTest, ScreensAtTheIntroAndWhileCompressingMatchTheGoldenFiles) 
   int calls = 0;
   clock_.on_ticks = [&] {
     // The second look at the clock while CRT.ZMP is compressed: inside the progress routine.
-    if (ArchiveBarRow() == 18 && console.RowBytes(16).find("1 of 3") != std::string::npos &&
+    if (console.RowBytes(16).find("1 of 3") != std::string::npos &&
         console.RowBytes(18).find('\xB1') != std::string::npos && ++calls == 2) {
       working = console.Dump();
     }
@@ -281,7 +281,7 @@ TEST_F(CompressorTest, EscapeBetweenFilesLeavesTheRestAsItWas) {
   bool typed = false;
   // Esc is typed while BIOS.ZMP, the first file, is being compressed.
   clock_.on_ticks = [&] {
-    if (!typed && ArchiveBarRow() == 18 && console.RowBytes(16).find("1 of 4") != std::string::npos &&
+    if (!typed && console.RowBytes(16).find("1 of 4") != std::string::npos &&
         console.RowBytes(18).find('\xB1') != std::string::npos) {
       typed = true;
       console.PushKey(kKeyEscape);
@@ -361,7 +361,6 @@ TEST_F(CompressorTest, CountPacketsCountsEveryMatchingEntry) {
 
 TEST_F(CompressorTest, ElapsedTimeProgressShowsTimeAndBar) {
   StartModules();
-  SetArchiveBarPosition(18, 10);
   EXPECT_TRUE(ElapsedTimeProgress(program->Watch(), 50, 100));
   const std::string row = console.RowBytes(16);
   EXPECT_EQ(row.substr(49, 15), "Elapsed Time : ");

@@ -42,11 +42,11 @@ std::string Member(const std::string& name, const std::string& content, bool sto
   LzhHeader h;
   if (!stored && !content.empty()) {
     auto work = NewEncoderBuffers();
-    ArchiveStatus = 0;
+    ArchiveStatus status = kStatusOk;
     const testing::Bytes source(content.begin(), content.end());
     testing::MemoryReader in(source);
     testing::MemoryWriter out;
-    LzhEncode(*work, in, static_cast<std::uint32_t>(content.size()), out, nullptr);
+    LzhEncode(*work, in, static_cast<std::uint32_t>(content.size()), out, nullptr, status);
     data.assign(out.data.begin(), out.data.end());
   } else {
     h.method[3] = '0';

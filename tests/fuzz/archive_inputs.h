@@ -73,22 +73,21 @@ inline std::string RunArchiveInput(std::string_view bytes) {
   const std::string root = DosCurrentDir();
   if (DosChangeDir("OUT") != 0) return "cannot enter OUT";
   std::string broke;
-  InitArchiver();
-  OpenArchive("..\\ARC\\A.ZMP");
-  if (ArchiveStatus != 0 && ArchiveStatus != kStatusNotLzh) {
-    broke = "opening gave " + std::to_string(ArchiveStatus);
+  Archiver archiver;
+  if (const ArchiveStatus opened = archiver.OpenArchive("..\\ARC\\A.ZMP");
+      opened != 0 && opened != kStatusNotLzh) {
+    broke = "opening gave " + std::to_string(opened);
   }
   std::uint32_t last = 0;
   std::vector<std::uint32_t> sizes;
-  for (const HeaderRead& m : ListMembers()) {
+  for (const HeaderRead& m : archiver.ListMembers()) {
     if (m.header.name.size() > 79) broke = "a member name longer than 79";
     if (m.data_position < last || m.next_position < m.data_position) broke = "positions go back";
     last = m.next_position;
     sizes.push_back(m.header.original_size);
   }
-  ExtractFiles("*.*");
-  const std::uint16_t status = ArchiveStatus;
-  CloseArchive();
+  const ArchiveStatus status = archiver.ExtractFiles("*.*");
+  archiver.CloseArchive();
   DosChangeDir(root);
   if (!broke.empty()) return broke;
   if (!IsArchiveEnding(status)) return "extracting gave " + std::to_string(status);

@@ -22,27 +22,20 @@ using testing::Bytes;
 
 class ArchiveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetDriveRoot(tmp.path());
-    InitArchiver();
-  }
-  void TearDown() override { InitArchiver(); }
+  void SetUp() override { SetDriveRoot(tmp.path()); }
 
   // Creates ARCHIVE from the files the mask finds; expects success.
   void Build(const std::string& archive, const std::string& mask) {
-    CreateArchive(archive);
-    ASSERT_EQ(ArchiveStatus, 0);
-    AddFiles(mask);
-    ASSERT_EQ(ArchiveStatus, 0);
-    CloseArchive();
+    ASSERT_EQ(archiver.CreateArchive(archive), 0);
+    ASSERT_EQ(archiver.AddFiles(mask), 0);
+    archiver.CloseArchive();
   }
 
   std::vector<HeaderRead> Members(const std::string& archive) {
-    OpenArchive(archive);
-    EXPECT_EQ(ArchiveStatus, 0);
-    auto list = ListMembers();
-    EXPECT_EQ(ArchiveStatus, 0);
-    CloseArchive();
+    EXPECT_EQ(archiver.OpenArchive(archive), 0);
+    auto list = archiver.ListMembers();
+    EXPECT_EQ(archiver.status(), 0);
+    archiver.CloseArchive();
     return list;
   }
 
@@ -68,16 +61,14 @@ class ArchiveTest : public ::testing::Test {
     tmp.MakeDir(into);
     const std::string old = DosCurrentDir();
     ASSERT_EQ(DosChangeDir(into), 0);
-    OpenArchive(tmp.Dos(archive));
-    ASSERT_EQ(ArchiveStatus, 0);
-    ExtractFiles(mask);
-    const std::uint16_t status = ArchiveStatus;
-    CloseArchive();
+    ASSERT_EQ(archiver.OpenArchive(tmp.Dos(archive)), 0);
+    archiver.ExtractFiles(mask);
+    archiver.CloseArchive();  // the status stays the extraction's
     ASSERT_EQ(DosChangeDir(old), 0);
-    ArchiveStatus = status;
   }
 
   testing::TempDir tmp;
+  Archiver archiver;
 };
 
 struct FileCase {
@@ -107,7 +98,7 @@ TEST_P(ArchiveRoundTrip, AddThenExtractGivesBackBytesAndCrc) {
   }
   EXPECT_EQ(h.attribute, 0x20);
   Extract("T.LZH", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_EQ(testing::ReadWholeFile(tmp.Host("out/DATA.BIN")), c.content);
   if (testing::LhasaInstalled()) testing::CheckWithLhasa(testing::ReadWholeFile(tmp.Host("T.LZH")), "DATA.BIN", c.content);
 }
@@ -145,20 +136,20 @@ TEST_F(ArchiveTest, ManyFilesAreAddedSortedWithTheMaskDirectory) {
   EXPECT_EQ(m[1].header.name, "SRC\\B.TXT");
   // Extraction drops the directory: both land in the current directory.
   Extract("M.LZH", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_EQ(tmp.ReadFile("out/A.TXT"), "aaaaaaaaaaaaaaaaaaaa");
   EXPECT_EQ(tmp.ReadFile("out/B.TXT"), "bbbbbbbbbbbbbbbbbbbb");
   // A mask with a directory matches only members stored with that directory.
   Extract("M.LZH", "SRC\\B.TXT", "only");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_FALSE(tmp.Exists("only/A.TXT"));
   EXPECT_TRUE(tmp.Exists("only/B.TXT"));
   // A mask without directory matches members in any directory.
   Extract("M.LZH", "b.txt", "any");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_TRUE(tmp.Exists("any/B.TXT"));
   Extract("M.LZH", "Q.TXT", "none");
-  EXPECT_EQ(ArchiveStatus, kStatusNoMatchingMember);
+  EXPECT_EQ(archiver.status(), kStatusNoMatchingMember);
 }
 
 TEST_F(ArchiveTest, MemberWithFullPathIsExtractedUnderItsBareName) {
@@ -173,7 +164,7 @@ TEST_F(ArchiveTest, MemberWithFullPathIsExtractedUnderItsBareName) {
     EXPECT_EQ(m[0].header.name, "CRT.___");  // too long for a header: stored without directory
   }
   Extract("P.ZMP", "*.*", "x");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_EQ(tmp.ReadFile("x/CRT.___"), "packet data packet data");
 }
 
@@ -189,32 +180,28 @@ TEST_F(ArchiveTest, LongDirectoryIsDroppedFromTheMemberName) {
 TEST_F(ArchiveTest, NameTooLongForAHeaderIsRefusedNotCut) {
   const std::string name = std::string(80, 'n') + ".txt";
   tmp.WriteFile(name, "x");
-  CreateArchive("N.LZH");
-  AddFiles(name);
-  EXPECT_EQ(ArchiveStatus, kStatusCannotCreate);
+  archiver.CreateArchive("N.LZH");
+  EXPECT_EQ(archiver.AddFiles(name), kStatusCannotCreate);
   EXPECT_EQ(tmp.ReadFile("N.LZH"), "");
   EXPECT_FALSE(tmp.Exists("N.)2("));
 }
 
 TEST_F(ArchiveTest, CreateArchiveNamesAndRefusesExistingFiles) {
-  CreateArchive("NEW");
-  EXPECT_EQ(ArchiveStatus, 0);
-  EXPECT_EQ(ArchiveName(), "NEW.LZH");
-  CloseArchive();
+  EXPECT_EQ(archiver.CreateArchive("NEW"), 0);
+  EXPECT_EQ(archiver.ArchiveName(), "NEW.LZH");
+  archiver.CloseArchive();
   EXPECT_TRUE(tmp.Exists("NEW.LZH"));
-  CreateArchive("PACK.ZMP");
-  EXPECT_EQ(ArchiveName(), "PACK.ZMP");
-  CloseArchive();
+  archiver.CreateArchive("PACK.ZMP");
+  EXPECT_EQ(archiver.ArchiveName(), "PACK.ZMP");
+  archiver.CloseArchive();
   tmp.WriteFile("keep.lzh", "precious");
-  CreateArchive("KEEP");
-  EXPECT_EQ(ArchiveStatus, kStatusCannotCreate);
+  EXPECT_EQ(archiver.CreateArchive("KEEP"), kStatusCannotCreate);
   EXPECT_EQ(tmp.ReadFile("keep.lzh"), "precious");
 }
 
 TEST_F(ArchiveTest, MaskWithoutFilesGivesFileNotFoundAndUndoes) {
-  CreateArchive("U.LZH");
-  AddFiles("*.none");
-  EXPECT_EQ(ArchiveStatus, kStatusFileNotFound);
+  archiver.CreateArchive("U.LZH");
+  EXPECT_EQ(archiver.AddFiles("*.none"), kStatusFileNotFound);
   EXPECT_TRUE(tmp.Exists("U.LZH"));
   EXPECT_FALSE(tmp.Exists("U.)1("));
   EXPECT_FALSE(tmp.Exists("U.)2("));
@@ -223,10 +210,9 @@ TEST_F(ArchiveTest, MaskWithoutFilesGivesFileNotFoundAndUndoes) {
 TEST_F(ArchiveTest, AbortedProgressGives2926AndLeavesNoPartialArchive) {
   testing::WriteWholeFile(tmp.Host("big.txt"), testing::TextBytes(100000, 5));
   int calls = 0;
-  SetArchiveProgress([&](std::uint32_t, std::uint32_t) { return ++calls < 4; });
-  CreateArchive("A.LZH");
-  AddFiles("BIG.TXT");
-  EXPECT_EQ(ArchiveStatus, kStatusUserAbort);
+  archiver.SetArchiveProgress([&](std::uint32_t, std::uint32_t) { return ++calls < 4; });
+  archiver.CreateArchive("A.LZH");
+  EXPECT_EQ(archiver.AddFiles("BIG.TXT"), kStatusUserAbort);
   EXPECT_EQ(tmp.ReadFile("A.LZH"), "");  // the empty new archive is back
   EXPECT_FALSE(tmp.Exists("A.)1("));
   EXPECT_FALSE(tmp.Exists("A.)2("));
@@ -236,7 +222,7 @@ TEST_F(ArchiveTest, ProgressStartsAtZeroAndReachesTheTotal) {
   const Bytes content = testing::TextBytes(50000, 6);
   testing::WriteWholeFile(tmp.Host("p.txt"), content);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
-  SetArchiveProgress([&](std::uint32_t done, std::uint32_t total) {
+  archiver.SetArchiveProgress([&](std::uint32_t done, std::uint32_t total) {
     seen.emplace_back(done, total);
     return true;
   });
@@ -247,27 +233,27 @@ TEST_F(ArchiveTest, ProgressStartsAtZeroAndReachesTheTotal) {
   EXPECT_GT(seen.back().first, 50000u - 4096u);  // reported each time the next 4096 are passed
   seen.clear();
   Extract("P.LZH", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   ASSERT_GE(seen.size(), 12u);
   EXPECT_EQ(seen.back(), std::make_pair(50000u, 50000u));
   // Stopping the extraction: 2926, and no partial output.
   int calls = 0;
-  SetArchiveProgress([&](std::uint32_t, std::uint32_t) { return ++calls < 3; });
+  archiver.SetArchiveProgress([&](std::uint32_t, std::uint32_t) { return ++calls < 3; });
   Extract("P.LZH", "*.*", "stop");
-  EXPECT_EQ(ArchiveStatus, kStatusUserAbort);
+  EXPECT_EQ(archiver.status(), kStatusUserAbort);
   EXPECT_FALSE(tmp.Exists("stop/P.TXT"));
 }
 
 // Archive bytes with one member whose header is changed by edit (the checksum fixed afterwards).
 Bytes PatchedArchive(const Bytes& content, const std::function<void(LzhHeader&)>& edit, char method = '1') {
   auto enc = NewEncoderBuffers();
-  ArchiveStatus = 0;
+  ArchiveStatus status = kStatusOk;
   testing::MemoryReader in(content);
   testing::MemoryWriter out;
-  LzhEncode(*enc, in, static_cast<std::uint32_t>(content.size()), out, nullptr);
+  LzhEncode(*enc, in, static_cast<std::uint32_t>(content.size()), out, nullptr, status);
   Bytes archive = testing::OneMemberArchive("FILE.TXT", content, out.data, method);
   testing::MemoryFile f(archive);
-  HeaderRead r = ReadHeader(f, 0);
+  HeaderRead r = ReadHeader(f, 0, status);
   edit(r.header);
   r.header.checksum = HeaderChecksum(r.header);
   EncodeHeader(r.header, archive.data());
@@ -279,7 +265,7 @@ TEST_F(ArchiveTest, UnknownMethodGives19960AndNoOutput) {
   testing::WriteWholeFile(tmp.Host("m5.lzh"), PatchedArchive(content, [](LzhHeader& h) { h.method[3] = '5'; }));
   tmp.WriteFile("out/FILE.TXT", "old contents");
   Extract("m5.lzh", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, kStatusUnknownMethod);
+  EXPECT_EQ(archiver.status(), kStatusUnknownMethod);
   EXPECT_EQ(tmp.ReadFile("out/FILE.TXT"), "old contents");  // an existing file is left alone
   Extract("m5.lzh", "*.*", "fresh");
   EXPECT_FALSE(tmp.Exists("fresh/FILE.TXT"));
@@ -291,7 +277,7 @@ TEST_F(ArchiveTest, AlteredDataGives19962AndTheFileStays) {
   archive[archive.size() / 2] ^= 0x10;
   testing::WriteWholeFile(tmp.Host("bad.lzh"), archive);
   Extract("bad.lzh", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, kStatusBadCrc);
+  EXPECT_EQ(archiver.status(), kStatusBadCrc);
   EXPECT_TRUE(tmp.Exists("out/FILE.TXT"));
 }
 
@@ -299,7 +285,7 @@ TEST_F(ArchiveTest, WrongHeaderCrcGives19962) {
   const Bytes content = testing::TextBytes(3000, 9);
   testing::WriteWholeFile(tmp.Host("crc.lzh"), PatchedArchive(content, [](LzhHeader& h) { h.crc ^= 1; }));
   Extract("crc.lzh", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, kStatusBadCrc);
+  EXPECT_EQ(archiver.status(), kStatusBadCrc);
 }
 
 struct Corruption {
@@ -315,7 +301,7 @@ TEST_P(CorruptArchive, EndsWithItsStatus) {
   GetParam().damage(archive);
   testing::WriteWholeFile(tmp.Host("c.lzh"), archive);
   Extract("c.lzh", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, GetParam().status);
+  EXPECT_EQ(archiver.status(), GetParam().status);
   if (GetParam().status != kStatusBadCrc) {
     EXPECT_FALSE(tmp.Exists("out/FILE.TXT"));
   }
@@ -323,7 +309,8 @@ TEST_P(CorruptArchive, EndsWithItsStatus) {
 
 Bytes Lie(Bytes a, std::size_t offset, std::uint32_t value) {
   testing::MemoryFile f(a);
-  HeaderRead r = ReadHeader(f, 0);
+  ArchiveStatus status = kStatusOk;
+  HeaderRead r = ReadHeader(f, 0, status);
   if (offset == 7) r.header.packed_size = value;
   if (offset == 11) r.header.original_size = value;
   r.header.checksum = HeaderChecksum(r.header);
@@ -349,11 +336,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ArchiveTest, ZipFileIsNotLzhThenBadFormatAtOffsetZero) {
   tmp.WriteFile("z.zmp", std::string("PK\x03\x04") + std::string(200, 'z'));
-  OpenArchive("Z.ZMP");
-  EXPECT_EQ(ArchiveStatus, kStatusNotLzh);
-  ExtractFiles("*.*");
-  EXPECT_EQ(ArchiveStatus, kStatusBadArchive);
-  CloseArchive();
+  EXPECT_EQ(archiver.OpenArchive("Z.ZMP"), kStatusNotLzh);
+  EXPECT_EQ(archiver.ExtractFiles("*.*"), kStatusBadArchive);
+  archiver.CloseArchive();
 }
 
 // An archive opened after one whose first header stood further in starts again at offset 0 when
@@ -366,16 +351,13 @@ TEST_F(ArchiveTest, NotLzhAfterAnotherArchiveReadsFromOffsetZero) {
   const Bytes a = testing::ReadWholeFile(tmp.Host("D.LZH"));
   prefixed.insert(prefixed.end(), a.begin(), a.end());
   testing::WriteWholeFile(tmp.Host("pre.bin"), prefixed);
-  OpenArchive("PRE.BIN");
-  ASSERT_EQ(ArchiveStatus, 0);
-  ASSERT_EQ(ListMembers().size(), 1u);
-  CloseArchive();
+  ASSERT_EQ(archiver.OpenArchive("PRE.BIN"), 0);
+  ASSERT_EQ(archiver.ListMembers().size(), 1u);
+  archiver.CloseArchive();
   tmp.WriteFile("z.zmp", std::string("PK\x03\x04") + std::string(300, '\0'));
-  OpenArchive("Z.ZMP");
-  EXPECT_EQ(ArchiveStatus, kStatusNotLzh);
-  ExtractFiles("*.*");
-  EXPECT_EQ(ArchiveStatus, kStatusBadArchive);
-  CloseArchive();
+  EXPECT_EQ(archiver.OpenArchive("Z.ZMP"), kStatusNotLzh);
+  EXPECT_EQ(archiver.ExtractFiles("*.*"), kStatusBadArchive);
+  archiver.CloseArchive();
 }
 
 // A file added under a member name of the caller's, and a member extracted to a file of the
@@ -383,11 +365,9 @@ TEST_F(ArchiveTest, NotLzhAfterAnotherArchiveReadsFromOffsetZero) {
 TEST_F(ArchiveTest, AddFileAsStoresUnderTheGivenNameAndExtractFilesToWritesTheChosenFile) {
   const std::string data = "packet bytes, packet bytes, packet bytes";
   tmp.WriteFile("zemp/crt.zmp", data);
-  CreateArchive("C:\\ZEMP\\crt.)0(");
-  ASSERT_EQ(ArchiveStatus, 0);
-  AddFileAs("C:\\ZEMP\\crt.zmp", "c:/zemp/crt.___");
-  ASSERT_EQ(ArchiveStatus, 0);
-  CloseArchive();
+  ASSERT_EQ(archiver.CreateArchive("C:\\ZEMP\\crt.)0("), 0);
+  ASSERT_EQ(archiver.AddFileAs("C:\\ZEMP\\crt.zmp", "c:/zemp/crt.___"), 0);
+  archiver.CloseArchive();
   const auto members = Members("C:\\ZEMP\\crt.)0(");
   ASSERT_EQ(members.size(), 1u);
   EXPECT_EQ(members[0].header.name, "C:\\ZEMP\\CRT.___");
@@ -398,18 +378,16 @@ TEST_F(ArchiveTest, AddFileAsStoresUnderTheGivenNameAndExtractFilesToWritesTheCh
   }
   EXPECT_EQ(names, (std::set<std::string>{"crt.)0(", "crt.zmp"}));
 
-  OpenArchive("C:\\ZEMP\\crt.)0(");
-  ExtractFilesTo("*.*", "C:\\ZEMP\\crt~77.___");
-  EXPECT_EQ(ArchiveStatus, 0);
-  CloseArchive();
+  archiver.OpenArchive("C:\\ZEMP\\crt.)0(");
+  EXPECT_EQ(archiver.ExtractFilesTo("*.*", "C:\\ZEMP\\crt~77.___"), 0);
+  archiver.CloseArchive();
   EXPECT_EQ(tmp.ReadFile("zemp/crt~77.___"), data);
   EXPECT_FALSE(tmp.Exists("zemp/CRT.___"));
   EXPECT_FALSE(tmp.Exists("CRT.___"));
   // Never over the archive being read.
-  OpenArchive("C:\\ZEMP\\crt.)0(");
-  ExtractFilesTo("*.*", "C:\\ZEMP\\CRT.)0(");
-  EXPECT_EQ(ArchiveStatus, kStatusCannotCreateMember);
-  CloseArchive();
+  archiver.OpenArchive("C:\\ZEMP\\crt.)0(");
+  EXPECT_EQ(archiver.ExtractFilesTo("*.*", "C:\\ZEMP\\CRT.)0("), kStatusCannotCreateMember);
+  archiver.CloseArchive();
 }
 
 TEST_F(ArchiveTest, ArchiveBehindOtherBytesIsFound) {
@@ -420,24 +398,22 @@ TEST_F(ArchiveTest, ArchiveBehindOtherBytesIsFound) {
   prefixed.insert(prefixed.end(), a.begin(), a.end());
   testing::WriteWholeFile(tmp.Host("pre.bin"), prefixed);
   Extract("pre.bin", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_EQ(tmp.ReadFile("out/D.TXT"), "some data to archive, some data to archive");
 }
 
 TEST_F(ArchiveTest, MemberNamedLikeTheArchiveDoesNotOverwriteIt) {
   tmp.WriteFile("self.lzh", "");
   tmp.WriteFile("src/SELF.LZH", "inner");
-  CreateArchive("OUTER.LZH");
-  AddFiles("SRC\\SELF.LZH");
-  ASSERT_EQ(ArchiveStatus, 0);
-  CloseArchive();
+  archiver.CreateArchive("OUTER.LZH");
+  ASSERT_EQ(archiver.AddFiles("SRC\\SELF.LZH"), 0);
+  archiver.CloseArchive();
   std::filesystem::remove(tmp.Host("self.lzh"));
   std::filesystem::rename(tmp.Host("OUTER.LZH"), tmp.Host("SELF.LZH"));
   const Bytes before = testing::ReadWholeFile(tmp.Host("SELF.LZH"));
-  OpenArchive("SELF.LZH");
-  ExtractFiles("*.*");
-  EXPECT_EQ(ArchiveStatus, kStatusCannotCreateMember);
-  CloseArchive();
+  archiver.OpenArchive("SELF.LZH");
+  EXPECT_EQ(archiver.ExtractFiles("*.*"), kStatusCannotCreateMember);
+  archiver.CloseArchive();
   EXPECT_EQ(testing::ReadWholeFile(tmp.Host("SELF.LZH")), before);
 }
 
@@ -446,14 +422,14 @@ TEST_F(ArchiveTest, ArchivesOfAnotherToolExtract) {
   for (const char* f : {"TEXT.LZH", "SHORT.LZH", "MULTI.LZH"})
     std::filesystem::copy_file(data + f, tmp.Host(f));
   Extract("TEXT.LZH", "*.*", "text");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_EQ(testing::ReadWholeFile(tmp.Host("text/SNIPTEXT.TXT")), testing::ReadWholeFile(data + "SNIPTEXT.TXT"));
   Extract("MULTI.LZH", "*.*", "multi");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   for (const char* f : {"SHORT.TXT", "TABS.PAS", "NOISE.BIN"})
     EXPECT_EQ(testing::ReadWholeFile(tmp.Host(std::string("multi/") + f)), testing::ReadWholeFile(data + f)) << f;
   Extract("SHORT.LZH", "short.txt", "short");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_EQ(testing::ReadWholeFile(tmp.Host("short/SHORT.TXT")), testing::ReadWholeFile(data + "SHORT.TXT"));
 }
 
@@ -488,7 +464,7 @@ TEST_P(MemberName, IsExtractedUnderItsBareNameOrNotAtAll) {
   tmp.WriteFile("VICTIM/CRT.ZMP", "victim");
   tmp.WriteFile("out/SUB/KEEP", "kept");  // a directory named like a member
   Extract("M.LZH", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, c.status);
+  EXPECT_EQ(archiver.status(), c.status);
   std::set<std::string> expected = {"M.LZH", "VICTIM/", "VICTIM/CRT.ZMP", "out/", "out/SUB/",
                                     "out/SUB/KEEP"};
   if (!c.written.empty()) {
@@ -542,7 +518,7 @@ TEST_F(ArchiveTest, Level0ArchivesOfOtherWritersExtract) {
   const auto members = ForeignMembers();
   testing::WriteWholeFile(tmp.Host("F.LZH"), testing::ForeignArchive(members));
   Extract("F.LZH", "*.*", "out");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_EQ(TreeOf(tmp.Host("out")),
             (std::set<std::string>{"UNIX.TXT", "STORED.BIN", "AMIGA.TXT", "LAST.TXT"}));
   for (const auto& [name, m] : {std::pair{"UNIX.TXT", members[0]}, std::pair{"STORED.BIN", members[1]},
@@ -560,7 +536,7 @@ TEST_F(ArchiveTest, Level0ArchivesOfOtherWritersExtract) {
   // Only directory entries: nothing to do, and no error.
   testing::WriteWholeFile(tmp.Host("D.LZH"), testing::ForeignArchive({members[3], members[4]}));
   Extract("D.LZH", "*.*", "dir");
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(archiver.status(), 0);
   EXPECT_TRUE(TreeOf(tmp.Host("dir")).empty());
 }
 
@@ -570,14 +546,14 @@ TEST_F(ArchiveTest, ForeignHeaderFaultsAreStillCaught) {
   a[24 + 8 + 3] ^= 0x40;  // a byte of the extension: the checksum no longer holds
   testing::WriteWholeFile(tmp.Host("E.LZH"), a);
   Extract("E.LZH", "*.*", "ext");
-  EXPECT_EQ(ArchiveStatus, kStatusBadArchive);
+  EXPECT_EQ(archiver.status(), kStatusBadArchive);
   EXPECT_FALSE(tmp.Exists("ext/LAST.TXT"));
   // A directory entry that carries data is no directory entry: its empty file name is refused.
   members[3].method = "-lh0-";
   members[3].original = testing::ToBytes("data");
   testing::WriteWholeFile(tmp.Host("D.LZH"), testing::ForeignArchive({members[3]}));
   Extract("D.LZH", "*.*", "dirdata");
-  EXPECT_EQ(ArchiveStatus, kStatusCannotCreateMember);
+  EXPECT_EQ(archiver.status(), kStatusCannotCreateMember);
 }
 
 TEST_F(ArchiveTest, Level0ArchivesOfOtherWritersAreReadAlikeByLhasa) {
@@ -612,13 +588,17 @@ TEST_F(ArchiveTest, ExtractedFileGetsTheHeaderTime) {
   EXPECT_LE(std::chrono::abs(after - before), std::chrono::seconds(2));  // DOS times are in 2 s steps
 }
 
-TEST_F(ArchiveTest, InitArchiverForgetsTheProgressRoutineAndStatus) {
-  SetArchiveProgress([](std::uint32_t, std::uint32_t) { return false; });
-  ArchiveStatus = 77;
-  InitArchiver();
-  EXPECT_EQ(ArchiveStatus, 0);
+TEST_F(ArchiveTest, EachArchiverHasItsOwnProgressRoutineAndStatus) {
+  Archiver refusing;
+  refusing.SetArchiveProgress([](std::uint32_t, std::uint32_t) { return false; });
   tmp.WriteFile("i.txt", "content content content");
-  Build("I.LZH", "I.TXT");  // would fail with 2926 if the routine were still registered
+  EXPECT_EQ(refusing.CreateArchive("R.LZH"), 0);
+  EXPECT_EQ(refusing.AddFiles("I.TXT"), kStatusUserAbort);
+  refusing.CloseArchive();
+  Build("I.LZH", "I.TXT");  // would fail with 2926 if the routine were shared
+  EXPECT_EQ(refusing.status(), kStatusUserAbort);
+  EXPECT_EQ(refusing.ArchiveName(), "R.LZH");
+  EXPECT_EQ(archiver.ArchiveName(), "I.LZH");
 }
 
 }  // namespace

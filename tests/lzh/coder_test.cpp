@@ -158,11 +158,11 @@ TEST(Coder, ProgressIsReportedEvery4096BytesAndCanStop) {
     return true;
   };
   {
-    ArchiveStatus = 0;
+    ArchiveStatus status = kStatusOk;
     testing::MemoryReader source(input);
     testing::MemoryWriter sink;
-    LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, &progress);
-    EXPECT_EQ(ArchiveStatus, 0);
+    LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, &progress, status);
+    EXPECT_EQ(status, 0);
     ASSERT_GE(seen.size(), 12u);
     for (std::size_t i = 1; i < seen.size(); ++i) {
       EXPECT_GT(seen[i], seen[i - 1]);
@@ -172,11 +172,11 @@ TEST(Coder, ProgressIsReportedEvery4096BytesAndCanStop) {
   {
     int calls = 0;
     ArchiveProgress stop = [&](std::uint32_t, std::uint32_t) { return ++calls < 3; };
-    ArchiveStatus = 0;
+    ArchiveStatus status = kStatusOk;
     testing::MemoryReader source(input);
     testing::MemoryWriter sink;
-    LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, &stop);
-    EXPECT_EQ(ArchiveStatus, kStatusUserAbort);
+    LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, &stop, status);
+    EXPECT_EQ(status, kStatusUserAbort);
     EXPECT_EQ(calls, 3);
     EXPECT_LT(source.position(), input.size());
   }
@@ -185,25 +185,26 @@ TEST(Coder, ProgressIsReportedEvery4096BytesAndCanStop) {
 TEST(Coder, ShortWriteGivesDiskFull) {
   const Bytes input = testing::TextBytes(100000, 10);
   auto enc = NewEncoderBuffers();
-  ArchiveStatus = 0;
+  ArchiveStatus status = kStatusOk;
   testing::MemoryReader source(input);
   testing::MemoryWriter sink;
   sink.limit = 5000;
-  LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, nullptr);
-  EXPECT_EQ(ArchiveStatus, kStatusDiskFull);
+  LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, nullptr, status);
+  EXPECT_EQ(status, kStatusDiskFull);
   EXPECT_LT(source.position(), input.size()) << "coder went on after the failed write";
 }
 
 TEST(Coder, ReadErrorStopsTheCoderWithItsCode) {
   const Bytes input = testing::TextBytes(100000, 11);
   auto enc = NewEncoderBuffers();
-  ArchiveStatus = 0;
+  ArchiveStatus status = kStatusOk;
   testing::MemoryReader source(input);
   source.fail_code = 5;
+  source.status = &status;
   source.fail_at = 20000;
   testing::MemoryWriter sink;
-  LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, nullptr);
-  EXPECT_EQ(ArchiveStatus, 5);
+  LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, nullptr, status);
+  EXPECT_EQ(status, 5);
 }
 
 TEST(Decoder, DecodesOnlyTheOriginalSizeAndReportsProgress) {
@@ -216,12 +217,12 @@ TEST(Decoder, DecodesOnlyTheOriginalSizeAndReportsProgress) {
     seen.push_back(done);
     return true;
   };
-  ArchiveStatus = 0;
+  ArchiveStatus status = kStatusOk;
   testing::MemoryReader packed(r.packed);
   testing::MemoryWriter out;
   const DecodeResult d = LzhDecode(*dec, packed, static_cast<std::uint32_t>(r.packed.size()), 1000,
-                                   out, &progress);
-  EXPECT_EQ(ArchiveStatus, 0);
+                                   out, &progress, status);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(d.written, 1000u);
   EXPECT_TRUE(std::equal(out.data.begin(), out.data.end(), input.begin()));
   EXPECT_EQ(seen, std::vector<std::uint32_t>{1000});
@@ -232,12 +233,12 @@ TEST(Decoder, CutStreamEndsWithReadPastEnd) {
   const auto r = RoundTrip(input, false, false);
   const Bytes cut(r.packed.begin(), r.packed.begin() + static_cast<long>(r.packed.size() / 2));
   auto dec = NewDecoderBuffers();
-  ArchiveStatus = 0;
+  ArchiveStatus status = kStatusOk;
   testing::MemoryReader packed(cut);
   testing::MemoryWriter out;
   LzhDecode(*dec, packed, static_cast<std::uint32_t>(r.packed.size()),
-            static_cast<std::uint32_t>(input.size()), out, nullptr);
-  EXPECT_EQ(ArchiveStatus, kStatusReadPastEnd);
+            static_cast<std::uint32_t>(input.size()), out, nullptr, status);
+  EXPECT_EQ(status, kStatusReadPastEnd);
 }
 
 TEST(Decoder, LyingOriginalSizeDoesNotRunOn) {
@@ -245,11 +246,12 @@ TEST(Decoder, LyingOriginalSizeDoesNotRunOn) {
   const Bytes input = testing::TextBytes(3000, 14);
   const auto r = RoundTrip(input, false, false);
   auto dec = NewDecoderBuffers();
-  ArchiveStatus = 0;
+  ArchiveStatus status = kStatusOk;
   testing::MemoryReader packed(r.packed);
   testing::MemoryWriter out;
-  LzhDecode(*dec, packed, static_cast<std::uint32_t>(r.packed.size()), 0xFFFFFFFFu, out, nullptr);
-  EXPECT_EQ(ArchiveStatus, kStatusReadPastEnd);
+  LzhDecode(*dec, packed, static_cast<std::uint32_t>(r.packed.size()), 0xFFFFFFFFu, out, nullptr,
+            status);
+  EXPECT_EQ(status, kStatusReadPastEnd);
   EXPECT_LT(out.data.size(), 200000u);
 }
 
@@ -257,28 +259,28 @@ TEST(Decoder, StoredCopyChecksLengthAndWrites) {
   const Bytes input = testing::RandomBytes(10000, 15);
   auto dec = NewDecoderBuffers();
   {
-    ArchiveStatus = 0;
+    ArchiveStatus status = kStatusOk;
     testing::MemoryReader in(input);
     testing::MemoryWriter out;
-    const DecodeResult d = CopyStored(*dec, in, 10000, out, nullptr);
-    EXPECT_EQ(ArchiveStatus, 0);
+    const DecodeResult d = CopyStored(*dec, in, 10000, out, nullptr, status);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(out.data, input);
     EXPECT_EQ(d.crc, Crc16Update(0, input.data(), input.size()));
   }
   {
-    ArchiveStatus = 0;
+    ArchiveStatus status = kStatusOk;
     testing::MemoryReader in(input);
     testing::MemoryWriter out;
-    CopyStored(*dec, in, 12000, out, nullptr);
-    EXPECT_EQ(ArchiveStatus, kStatusReadPastEnd);
+    CopyStored(*dec, in, 12000, out, nullptr, status);
+    EXPECT_EQ(status, kStatusReadPastEnd);
   }
   {
-    ArchiveStatus = 0;
+    ArchiveStatus status = kStatusOk;
     testing::MemoryReader in(input);
     testing::MemoryWriter out;
     out.limit = 100;
-    CopyStored(*dec, in, 10000, out, nullptr);
-    EXPECT_EQ(ArchiveStatus, kStatusDiskFull);
+    CopyStored(*dec, in, 10000, out, nullptr, status);
+    EXPECT_EQ(status, kStatusDiskFull);
   }
 }
 

@@ -16,10 +16,12 @@ using testing::Bytes;
 Bytes ValidArchive(std::mt19937& rng) {
   const Bytes content = (rng() & 1) ? testing::TextBytes(rng() % 6000, rng()) : testing::RandomBytes(rng() % 300, rng());
   auto enc = NewEncoderBuffers();
-  ArchiveStatus = 0;
+  ArchiveStatus status = kStatusOk;
   testing::MemoryReader source(content);
   testing::MemoryWriter sink;
-  if (!content.empty()) LzhEncode(*enc, source, static_cast<std::uint32_t>(content.size()), sink, nullptr);
+  if (!content.empty()) {
+    LzhEncode(*enc, source, static_cast<std::uint32_t>(content.size()), sink, nullptr, status);
+  }
   Bytes archive = testing::OneMemberArchive("DIR\\FILE.TXT", content, sink.data, '1');
   // The decoder part reads its sizes from the first bytes: give it the real ones.
   Bytes input = {static_cast<std::uint8_t>((content.size() / 7) >> 8),

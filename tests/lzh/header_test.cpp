@@ -48,10 +48,10 @@ TEST(Header, EncodesTheLayoutByteForByte) {
 
 TEST(Header, ReadsBackWhatWasWritten) {
   MemoryFile f(SampleArchive());
-  ArchiveStatus = 0;
-  const HeaderRead r = ReadHeader(f, 0);
+  ArchiveStatus status = kStatusOk;
+  const HeaderRead r = ReadHeader(f, 0, status);
   ASSERT_TRUE(r.found);
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(status, 0);
   const LzhHeader want = SampleHeader();
   EXPECT_EQ(r.header.name, want.name);
   EXPECT_EQ(r.header.packed_size, 3u);
@@ -64,20 +64,20 @@ TEST(Header, ReadsBackWhatWasWritten) {
   EXPECT_EQ(r.next_position, HeaderLength(want) + 3);
   // At the end byte: no header, no error; bytes after it never matter.
   f.data.insert(f.data.end(), {'-', 'l', 'h', '1', '-', 0xFF});
-  const HeaderRead end = ReadHeader(f, r.next_position);
+  const HeaderRead end = ReadHeader(f, r.next_position, status);
   EXPECT_FALSE(end.found);
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(status, 0);
 }
 
 TEST(Header, PhysicalEndWithoutEndByteIsTheEnd) {
   Bytes b = SampleArchive();
   b.pop_back();
   MemoryFile f(b);
-  ArchiveStatus = 0;
-  const HeaderRead r = ReadHeader(f, 0);
+  ArchiveStatus status = kStatusOk;
+  const HeaderRead r = ReadHeader(f, 0, status);
   ASSERT_TRUE(r.found);
-  EXPECT_FALSE(ReadHeader(f, r.next_position).found);
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_FALSE(ReadHeader(f, r.next_position, status).found);
+  EXPECT_EQ(status, 0);
 }
 
 TEST(Header, EveryCheckedByteChangedGivesBadFormat) {
@@ -88,9 +88,9 @@ TEST(Header, EveryCheckedByteChangedGivesBadFormat) {
     Bytes b = good;
     b[i] ^= 0x01;
     MemoryFile f(b);
-    ArchiveStatus = 0;
-    EXPECT_FALSE(ReadHeader(f, 0).found) << "offset " << i;
-    EXPECT_EQ(ArchiveStatus, kStatusBadArchive) << "offset " << i;
+    ArchiveStatus status = kStatusOk;
+    EXPECT_FALSE(ReadHeader(f, 0, status).found) << "offset " << i;
+    EXPECT_EQ(status, kStatusBadArchive) << "offset " << i;
   }
 }
 
@@ -106,9 +106,9 @@ TEST_P(MalformedHeader, GivesBadFormat) {
   Bytes b = SampleArchive();
   b[GetParam().offset] = GetParam().value;
   MemoryFile f(b);
-  ArchiveStatus = 0;
-  EXPECT_FALSE(ReadHeader(f, 0).found);
-  EXPECT_EQ(ArchiveStatus, kStatusBadArchive);
+  ArchiveStatus status = kStatusOk;
+  EXPECT_FALSE(ReadHeader(f, 0, status).found);
+  EXPECT_EQ(status, kStatusBadArchive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,18 +132,18 @@ TEST(Header, LongNameInAConsistentHeaderIsRejected) {
   for (std::size_t i = 2; i < b.size(); ++i) sum += b[i];
   b[1] = static_cast<std::uint8_t>(sum);
   MemoryFile f(b);
-  ArchiveStatus = 0;
-  EXPECT_FALSE(ReadHeader(f, 0).found);
-  EXPECT_EQ(ArchiveStatus, kStatusBadArchive);
+  ArchiveStatus status = kStatusOk;
+  EXPECT_FALSE(ReadHeader(f, 0, status).found);
+  EXPECT_EQ(status, kStatusBadArchive);
 }
 
 TEST(Header, TruncatedHeadersGiveBadFormat) {
   const Bytes good = SampleArchive();
   for (std::size_t cut : {1u, 10u, 21u, 22u, 30u, 37u}) {
     MemoryFile f(Bytes(good.begin(), good.begin() + static_cast<long>(cut)));
-    ArchiveStatus = 0;
-    EXPECT_FALSE(ReadHeader(f, 0).found) << cut;
-    EXPECT_EQ(ArchiveStatus, kStatusBadArchive) << cut;
+    ArchiveStatus status = kStatusOk;
+    EXPECT_FALSE(ReadHeader(f, 0, status).found) << cut;
+    EXPECT_EQ(status, kStatusBadArchive) << cut;
   }
 }
 
@@ -152,9 +152,9 @@ TEST(Header, PackedSizeReachingPast4GigabytesIsRejected) {
   h.packed_size = 0xFFFFFFF0u;
   h.checksum = HeaderChecksum(h);
   MemoryFile f(SampleArchive(h));
-  ArchiveStatus = 0;
-  EXPECT_FALSE(ReadHeader(f, 0).found);
-  EXPECT_EQ(ArchiveStatus, kStatusBadArchive);
+  ArchiveStatus status = kStatusOk;
+  EXPECT_FALSE(ReadHeader(f, 0, status).found);
+  EXPECT_EQ(status, kStatusBadArchive);
 }
 
 TEST(Header, OtherMethodDigitsReadSuccessfully) {
@@ -162,25 +162,25 @@ TEST(Header, OtherMethodDigitsReadSuccessfully) {
   h.method[3] = '5';
   h.checksum = HeaderChecksum(h);
   MemoryFile f(SampleArchive(h));
-  ArchiveStatus = 0;
-  const HeaderRead r = ReadHeader(f, 0);
+  ArchiveStatus status = kStatusOk;
+  const HeaderRead r = ReadHeader(f, 0, status);
   EXPECT_TRUE(r.found);
   EXPECT_EQ(r.header.method[3], '5');
 }
 
 TEST(FindFirstHeader, FindsTheArchiveAtOffsetZeroOrBehindOtherBytes) {
   MemoryFile f(SampleArchive());
-  ArchiveStatus = 0;
-  EXPECT_EQ(FindFirstHeader(f), 0);
+  ArchiveStatus status = kStatusOk;
+  EXPECT_EQ(FindFirstHeader(f, status), 0);
   Bytes prefixed(100, 'x');
   const Bytes a = SampleArchive();
   prefixed.insert(prefixed.end(), a.begin(), a.end());
   MemoryFile g(prefixed);
-  EXPECT_EQ(FindFirstHeader(g), 100);
-  const HeaderRead r = ReadHeader(g, 100);
+  EXPECT_EQ(FindFirstHeader(g, status), 100);
+  const HeaderRead r = ReadHeader(g, 100, status);
   EXPECT_TRUE(r.found);
   EXPECT_EQ(r.header.name, SampleHeader().name);
-  EXPECT_EQ(ArchiveStatus, 0);
+  EXPECT_EQ(status, 0);
 }
 
 TEST(FindFirstHeader, FilesWithoutAPatternAreNotLzh) {
@@ -193,9 +193,9 @@ TEST(FindFirstHeader, FilesWithoutAPatternAreNotLzh) {
   };
   for (const Bytes& c : cases) {
     MemoryFile f(c);
-    ArchiveStatus = 0;
-    EXPECT_EQ(FindFirstHeader(f), -1);
-    EXPECT_EQ(ArchiveStatus, kStatusNotLzh);
+    ArchiveStatus status = kStatusOk;
+    EXPECT_EQ(FindFirstHeader(f, status), -1);
+    EXPECT_EQ(status, kStatusNotLzh);
   }
 }
 
@@ -204,14 +204,14 @@ TEST(FindFirstHeader, SearchesOnly2048Bytes) {
   const Bytes a = SampleArchive();
   b.insert(b.end(), a.begin(), a.end());  // method id at 2045..2049: past the search
   MemoryFile f(b);
-  ArchiveStatus = 0;
-  EXPECT_EQ(FindFirstHeader(f), -1);
-  EXPECT_EQ(ArchiveStatus, kStatusNotLzh);
+  ArchiveStatus status = kStatusOk;
+  EXPECT_EQ(FindFirstHeader(f, status), -1);
+  EXPECT_EQ(status, kStatusNotLzh);
   Bytes c(2040, 'x');
   c.insert(c.end(), a.begin(), a.end());
   MemoryFile g(c);
-  ArchiveStatus = 0;
-  EXPECT_EQ(FindFirstHeader(g), 2040);
+  status = kStatusOk;
+  EXPECT_EQ(FindFirstHeader(g, status), 2040);
 }
 
 }  // namespace

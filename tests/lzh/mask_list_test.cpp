@@ -103,10 +103,7 @@ TEST(SortMaskList, ByDirectoryNameExtensionWithPrefixesFirst) {
 
 class ExpandMasksTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetDriveRoot(tmp.path());
-    ArchiveStatus = 0;
-  }
+  void SetUp() override { SetDriveRoot(tmp.path()); }
   testing::TempDir tmp;
 };
 
@@ -117,8 +114,8 @@ TEST_F(ExpandMasksTest, ListsMatchingFilesWithTheMaskDirectory) {
   tmp.MakeDir("sub/dir.txt");
   MaskList masks, files;
   AddMask("sub/*.txt", masks);
-  ExpandMasks(masks, files);
-  EXPECT_EQ(ArchiveStatus, 0);
+  const ArchiveStatus status = ExpandMasks(masks, files);
+  EXPECT_EQ(status, 0);
   SortMaskList(files);
   ASSERT_EQ(files.size(), 2u);  // the directory is not listed
   EXPECT_EQ(MaskEntryPath(files[0]), "SUB\\ONE.TXT");
@@ -136,9 +133,9 @@ TEST_F(ExpandMasksTest, NamesWithSeveralDotsSplitAtTheFirstDotAsTheMaskDoes) {
   for (const Case& c : {Case{"*.Z", false}, Case{"*.Y*", true}, Case{"X.*", true}}) {
     MaskList masks, files;
     AddMask(c.mask, masks);
-    ExpandMasks(masks, files);
+    const ArchiveStatus status = ExpandMasks(masks, files);
     EXPECT_EQ(files.size(), c.finds ? 1u : 0u) << c.mask;
-    EXPECT_EQ(ArchiveStatus, c.finds ? 0 : kStatusFileNotFound) << c.mask;
+    EXPECT_EQ(status, c.finds ? 0 : kStatusFileNotFound) << c.mask;
     EXPECT_EQ(MatchesMask("X.Y.Z", masks[0]), c.finds) << c.mask;
   }
 }
@@ -147,8 +144,8 @@ TEST_F(ExpandMasksTest, NothingFoundGivesFileNotFound) {
   tmp.WriteFile("a.txt", "1");
   MaskList masks, files;
   AddMask("*.zzz", masks);
-  ExpandMasks(masks, files);
-  EXPECT_EQ(ArchiveStatus, kStatusFileNotFound);
+  const ArchiveStatus status = ExpandMasks(masks, files);
+  EXPECT_EQ(status, kStatusFileNotFound);
   EXPECT_TRUE(files.empty());
 }
 
@@ -156,11 +153,11 @@ TEST_F(ExpandMasksTest, MissingDirectoryGivesItsCodeAndTheNextMaskIsTried) {
   tmp.WriteFile("a.txt", "1");
   MaskList masks, files;
   AddMask("nodir/*.*", masks);
-  ExpandMasks(masks, files);
-  EXPECT_EQ(ArchiveStatus, kStatusPathNotFound);
+  const ArchiveStatus status = ExpandMasks(masks, files);
+  EXPECT_EQ(status, kStatusPathNotFound);
   AddMask("*.txt", masks);
   files.clear();
-  ExpandMasks(masks, files);
+  EXPECT_EQ(ExpandMasks(masks, files), kStatusPathNotFound);  // the first mask's code stays
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(MaskEntryPath(files[0]), "A.TXT");
 }

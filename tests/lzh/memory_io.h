@@ -22,7 +22,7 @@ class MemoryReader : public BlockReader {
   std::size_t Read(std::uint8_t* dst, std::size_t n) override {
     ++reads;
     if (fail_code != 0 && pos_ + n > fail_at) {
-      ArchiveStatus = fail_code;
+      if (status != nullptr) NoteStatus(*status, fail_code);
       return 0;
     }
     n = std::min(n, data_.size() - pos_);
@@ -31,8 +31,9 @@ class MemoryReader : public BlockReader {
     return n;
   }
   std::size_t position() const { return pos_; }
-  std::uint16_t fail_code = 0;  // status set by a read that reaches fail_at
+  std::uint16_t fail_code = 0;  // code of a read that reaches fail_at
   std::size_t fail_at = 0;
+  ArchiveStatus* status = nullptr;  // where the failing read notes its code
   int reads = 0;
 
  private:

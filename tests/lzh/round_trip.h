@@ -68,9 +68,10 @@ inline Bytes ForeignMemberBytes(const ForeignMember& m) {
   Bytes data;
   if (m.method == "-lh1-" && !m.original.empty()) {
     auto enc = NewEncoderBuffers();
+    ArchiveStatus status = kStatusOk;
     MemoryReader in(m.original);
     MemoryWriter out;
-    LzhEncode(*enc, in, static_cast<std::uint32_t>(m.original.size()), out, nullptr);
+    LzhEncode(*enc, in, static_cast<std::uint32_t>(m.original.size()), out, nullptr, status);
     data = out.data;
   } else if (m.method == "-lh0-") {
     data = m.original;
@@ -154,12 +155,13 @@ inline RoundTripResult RoundTrip(const Bytes& input, bool with_reference = true,
                                  bool with_lhasa = true) {
   RoundTripResult r;
   const std::uint16_t crc = Crc16Update(0, input.data(), input.size());
-  ArchiveStatus = 0;
+  ArchiveStatus status = kStatusOk;
   auto enc = NewEncoderBuffers();
   MemoryReader source(input);
   MemoryWriter sink;
-  r.encode = LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, nullptr);
-  EXPECT_EQ(ArchiveStatus, 0);
+  r.encode =
+      LzhEncode(*enc, source, static_cast<std::uint32_t>(input.size()), sink, nullptr, status);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(r.encode.read_count, input.size());
   EXPECT_EQ(r.encode.crc, crc);
   EXPECT_EQ(r.encode.packed_count, sink.data.size());
@@ -173,8 +175,8 @@ inline RoundTripResult RoundTrip(const Bytes& input, bool with_reference = true,
   MemoryReader packed(r.packed);
   MemoryWriter out;
   const DecodeResult d = LzhDecode(*dec, packed, static_cast<std::uint32_t>(r.packed.size()),
-                                   static_cast<std::uint32_t>(input.size()), out, nullptr);
-  EXPECT_EQ(ArchiveStatus, 0);
+                                   static_cast<std::uint32_t>(input.size()), out, nullptr, status);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(d.written, input.size());
   EXPECT_EQ(d.crc, crc);
   EXPECT_TRUE(out.data == input) << "decoded bytes differ";

@@ -1,5 +1,5 @@
-// The compress pass both writing programs run, on a list of its own, and what a run owns for
-// itself: the pass's progress routine and the reader's settings end with their pass and run.
+// The compress pass both writing programs run, on a list of its own, and the reader's settings
+// each run owns for itself.
 #include "shell/compress_pass.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,6 @@
 #include "collection/compressed_packet.h"
 #include "collection/reader_settings.h"
 #include "shell/program_run.h"
-#include "ui/drawing.h"
-#include "ui/screen.h"
 
 namespace zemp {
 namespace {
@@ -75,20 +73,6 @@ TEST_F(CompressPassTest, EscapeBetweenTwoFilesStopsThePass) {
                   tally);
   EXPECT_EQ(tally.item_counter, 0);
   EXPECT_EQ(Read("ZEMP/CRT.ZMP"), crt);
-}
-
-// After the pass, a compress elsewhere shows the plain archive bar again, not the pass's time.
-TEST_F(CompressPassTest, ThePassProgressRoutineEndsWithThePass) {
-  CompressTally tally;
-  RunCompressPass(program->Watch(), " Compress ZEMP Files ", 1, ItemsOf({}), tally);
-  Write("ZEMP/DOS.ZMP", MakePacket("DOS", 40, 3));
-  FillArea(ScreenArea(), 7, ' ');
-  std::string name = "C:\\ZEMP\\DOS.ZMP";
-  CompressPacket(name, false);
-  ASSERT_TRUE(IsCompressedPacket(name));
-  for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(console.RowText(row).find("Elapsed Time"), std::string::npos) << row;
-  }
 }
 
 TEST_F(CompressPassTest, EachRunHasSettingsOfItsOwn) {
