@@ -11,10 +11,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 
-#include "collection/collection_module.h"
 #include "collection/compressed_packet.h"
 #include "lzh/archive.h"
 #include "packet/message_box.h"
@@ -24,6 +24,8 @@
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
 #include "platform/process.h"
+#include "shell/path_dialog.h"
+#include "shell/program_run.h"
 
 namespace zemp {
 namespace {
@@ -51,11 +53,11 @@ class BenchCollection {
     SetDriveRoot(dir_);
     SetConsole(&console_);
     SetClock(&clock_);
-    StartProgramModules();
+    run_.emplace();
     SetMessageBoxHandler([](std::string_view, bool) {});
   }
   ~BenchCollection() {
-    CollectionExit();
+    run_.reset();
     SetConsole(nullptr);
     SetClock(nullptr);
     SetDriveRoot("");
@@ -69,6 +71,7 @@ class BenchCollection {
   std::string dir_;
   MemoryConsole console_;
   FakeClock clock_;
+  std::optional<ProgramRun> run_;
 };
 
 void BM_CompressPacketSafely(benchmark::State& state) {

@@ -17,7 +17,6 @@
 #include <random>
 #include <string>
 
-#include "collection/collection_module.h"
 #include "collection/compressed_packet.h"
 #include "packet/message_box.h"
 #include "packet/records.h"
@@ -28,6 +27,7 @@
 #include "reader/collection_search.h"
 #include "reader/message_order.h"
 #include "reader/topic_packet.h"
+#include "shell/program_run.h"
 #include "viewer/search_match.h"
 
 namespace zemp {
@@ -117,7 +117,7 @@ class BenchCollection {
   }
   void Make() {
     fs::remove_all(root_);
-    StartProgramModules();
+    ProgramRun program_run;
     SetMessageBoxHandler([](std::string_view, bool) {});
     std::mt19937 rng(42);
     for (int i = 0; i < kPackets; ++i) {
@@ -129,7 +129,7 @@ class BenchCollection {
     Write(root_ / "BIG" / "BIG.ZMP", big);
     Write(root_ / "BIG" / "BIGPACK.ZMP", big);
     Compress(root_ / "BIG" / "BIGPACK.ZMP");
-    CollectionExit();
+    program_run.End();
     Write(root_ / "DONE", "");
   }
 

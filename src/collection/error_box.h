@@ -2,8 +2,8 @@
 // The error box: the one way both programs report a failure they cannot handle themselves. A
 // checked file operation reports a typed FileFailure (errors/file_failure.h), which this module
 // shows through ShowFileFailure; a run-time error comes through the top-level handler
-// (errors/runtime_errors.h) to RuntimeErrorHandler. The collection module's start-up installs
-// both, as it installs the message box. ShowError reads the context a failure describes itself in
+// (errors/runtime_errors.h) to RuntimeErrorHandler. A program's run (shell/program_run.h)
+// installs both at its start, as it installs the message box. ShowError reads the context a failure describes itself in
 // (errors/error_context.h), draws the box, sounds the warning, waits for a key, optionally logs the
 // error to LAST.ERR, and then ends the program (ProgramExit with kFailureExitCode, what the box
 // said kept as an exit note for standard error) or returns for a retry.

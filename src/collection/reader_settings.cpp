@@ -18,8 +18,8 @@ constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kMaxTextExt = 8;
 constexpr std::size_t kMaxPrinter = 4;
 
-ReaderSettings g_settings;
-std::string g_fallback;
+std::string g_fallback;  // set by the reader before its run
+ReaderSettings* g_in_use = nullptr;  // the run's, put in use by the program shell
 
 bool IsYes(const std::string& v) { return v == "YES" || v == "TRUE"; }
 bool IsNo(const std::string& v) { return v == "NO" || v == "FALSE"; }
@@ -69,24 +69,33 @@ bool ReadWholeFile(const std::string& name, std::string& content) {
 
 void SetReaderSettingsFallback(std::string dos_path) { g_fallback = std::move(dos_path); }
 
-ReaderSettings& Settings() { return g_settings; }
+ReaderSettings& Settings() {
+  static ReaderSettings outside_a_run;
+  return g_in_use != nullptr ? *g_in_use : outside_a_run;
+}
 
-void ResetReaderSettings() {
-  g_settings = ReaderSettings{};
-  g_settings.collection_dir = DosCurrentDir();
-  g_settings.extract_dir = DosCurrentDir();
+ReaderSettings* UseReaderSettings(ReaderSettings* settings) {
+  ReaderSettings* const before = g_in_use;
+  g_in_use = settings;
+  return before;
+}
+
+ReaderSettings DefaultReaderSettings() {
+  ReaderSettings settings;
+  settings.collection_dir = DosCurrentDir();
+  settings.extract_dir = DosCurrentDir();
+  return settings;
 }
 
 bool IsReaderProgram() { return ContainsNoCase("READ", OwnDosPath()); }
 
-void ApplySettingLine(std::string_view line) {
+void ApplySettingLine(ReaderSettings& r, std::string_view line) {
   SettingLine s = ParseSettingLine(line);
   if (s.key.empty()) return;
   const std::string& key = s.key;
   const std::string value = UpperCaseStr(s.value);
-  ReaderSettings& r = g_settings;
   if (key == "COLOR") {
-    if (const ColourTable* table = ColourTableNamed(value)) SetColourScheme(*table);
+    if (const ColourTable* table = ColourTableNamed(value)) r.colours.Set(*table);
   } else if (key == "43/50") {
     if (IsYes(value) && DetectAdapter() >= kAdapterEgaMono) CurrentConsole().SetTallMode(true);
   } else if (key == "ZEMPADDS") {
@@ -111,8 +120,7 @@ void ApplySettingLine(std::string_view line) {
   }
 }
 
-void ReadReaderSettings() {
-  ReaderSettings& r = g_settings;
+void ReadReaderSettings(ReaderSettings& r) {
   r.collection_dir = DosCurrentDir();
   r.extract_dir = DosCurrentDir();
   std::string name = DosFullPath(kReaderSettingsName);
@@ -125,7 +133,7 @@ void ReadReaderSettings() {
   r.file_name = name;
   if (!FileExists(name)) return;
 
-  SetColourScheme(*ColourTableNamed("CYAN"));
+  r.colours.Set(*ColourTableNamed("CYAN"));
   r.added_snippets = true;
   r.use_unpacker = false;
   r.text_ext = "PAS";
@@ -134,18 +142,17 @@ void ReadReaderSettings() {
 
   std::string content;
   if (!ReadWholeFile(name, content)) return;
-  for (const std::string& line : TextLines(content)) ApplySettingLine(line);
+  for (const std::string& line : TextLines(content)) ApplySettingLine(r, line);
 }
 
-int WriteReaderSettings() {
-  const ReaderSettings& r = g_settings;
+int WriteReaderSettings(const ReaderSettings& r) {
   const std::string name =
       r.file_name.empty() ? DosFullPath(kReaderSettingsName) : r.file_name;
   std::string text;
   auto line = [&text](std::string_view key, std::string_view value) {
     text.append(key).append("=").append(value).append("\r\n");
   };
-  line("COLOR", SchemeName());
+  line("COLOR", r.colours.Name());
   line("43/50", CurrentConsole().TallMode() ? "YES" : "NO");
   line("SORT", std::string(1, r.sort_key));
   line("TEXTEXT", r.text_ext);

@@ -30,31 +30,35 @@ struct ReaderSettings {
   std::string file_name;
 };
 
-// The module's settings.
+// The defaults, the directories being the current one.
+ReaderSettings DefaultReaderSettings();
+
+// The settings of the run in progress: the program shell's run owns them and puts them in use for
+// its life (ProgramRun, shell/program_run.h). Outside a run, a set of defaults.
 ReaderSettings& Settings();
 
-// Back to the defaults, the directories being the current one (start-up of the module).
-void ResetReaderSettings();
+// Puts settings in use (nullptr: the defaults outside a run); answers those in use before.
+ReaderSettings* UseReaderSettings(ReaderSettings* settings);
 
 // True when the running program is the reader: "READ" occurs in its own path.
 bool IsReaderProgram();
 
-// Reads READER.INI from the current directory, or from the directory where READER.EXE is found
-// (showing "..Searching for ZEMP .." on the last row while it searches). A missing or unreadable
-// file leaves the defaults.
-void ReadReaderSettings();
+// Reads READER.INI into settings from the current directory, or from the directory where
+// READER.EXE is found (showing "..Searching for ZEMP .." on the last row while it searches). A
+// missing or unreadable file leaves the defaults.
+void ReadReaderSettings(ReaderSettings& settings);
 
 // The settings file to use instead of searching for READER.EXE when the current directory holds no
-// READER.INI (a fully qualified DOS path; empty, the default, searches). It outlives
-// ResetReaderSettings.
+// READER.INI (a fully qualified DOS path; empty, the default, searches). Set by the reader
+// (RunReader) before its run; it holds for the process.
 void SetReaderSettingsFallback(std::string dos_path);
 
-// Applies one line of the settings file.
-void ApplySettingLine(std::string_view line);
+// Applies one line of the settings file to settings.
+void ApplySettingLine(ReaderSettings& settings, std::string_view line);
 
-// Rewrites the settings file (the one read, or READER.INI in the current directory) as a whole,
-// lines ended by CR LF. Returns 0, or the DOS code when it cannot be written; the file is then
-// left as it was.
-int WriteReaderSettings();
+// Rewrites the settings file of settings (the one read, or READER.INI in the current directory) as
+// a whole, lines ended by CR LF. Returns 0, or the DOS code when it cannot be written; the file is
+// then left as it was.
+int WriteReaderSettings(const ReaderSettings& settings);
 
 }  // namespace zemp

@@ -3,21 +3,15 @@
 #include <array>
 #include <vector>
 
-#include "collection/collection_module.h"
-#include "collection/colour_scheme.h"
-#include "collection/compressed_packet.h"
-#include "collection/path_dialog.h"
-#include "collection/run_summary.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
-#include "ui/drawing.h"
-#include "ui/keyboard.h"
+#include "platform/dos_path.h"
+#include "shell/program_run.h"
+#include "shell/program_screen.h"
+#include "shell/run_summary.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "util/dates.h"
-#include "util/files.h"
 #include "util/paths.h"
-#include "util/strings.h"
 
 namespace zemp {
 namespace {
@@ -35,80 +29,34 @@ constexpr std::array<std::string_view, 10> kIntroLines = {
     "so it is safe to run this program more than once.",
 };
 
-constexpr std::uint8_t kSearchAllAttributes = 63;
-// The archive bar of the compress loop, below its counter and total bar.
-constexpr BarPlace kCompressBar{18, 10};
+constexpr ProgramTexts kTexts = {" ZEMP Disk File Compresser ", kIntroLines,
+                                 " Compress ZEMP Files "};
 
-struct CompressorModule {
-  CompressorState state;
-  Stopwatch watch;
-};
-CompressorModule g;
+constexpr std::uint8_t kSearchAllAttributes = 63;
+constexpr std::uint8_t kScreenFill = 177;
 
 std::string PacketMask(std::string_view dir) { return JoinPath(dir, "*.ZMP"); }
 
-void WriteElapsedTime() {
-  WriteAt(16, 50, SchemeColour(ColourRole::kText), "Elapsed Time : " + ElapsedText(g.watch));
-}
-
-void ShowIntro() {
-  OpenPanelWindow({1, 1, ScreenHeight(), ScreenWidth()}, ScreenHeight(),
-                  SchemeColour(ColourRole::kWindow), kShadowNone, kEffectExplode);
-  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle),
-                    " ZEMP Disk File Compresser ");
-  for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
-    WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText),
-                     SchemeColour(ColourRole::kWindow), kIntroLines[i]);
-  }
-}
-
-// Compresses the plain packets of the collection directory, which is current.
-void CompressCollection() {
-  CompressorState& s = g.state;
+// Compresses the packets of the collection directory, which is current, in the order the
+// directory search gives them.
+void CompressCollection(ProgramRun& run, CompressorState& s) {
   s.packet_count = CountPackets(s.collection_dir);
-  WriteHighlighted(22, 4, SchemeColour(ColourRole::kHighlight), SchemeColour(ColourRole::kWindow),
-                   CenterText("ZEMP Path : ~" + s.collection_dir, 75));
-  const PacketProgress progress{kCompressBar, ElapsedTimeProgress};
-  s.item_counter = 0;
-  StartTimer(g.watch);
-  OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
-  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Compress ZEMP File ");
-
+  WriteCollectionPathLine(s.collection_dir);
   DosSearch search;
-  bool found = DosFindFirst(PacketMask(s.collection_dir), kSearchAllAttributes, search) == 0;
-  while (found && !TakeKeyIf(kCodeEscape)) {
-    ++s.item_counter;
+  bool started = false;
+  const NextCompressItem next = [&]() -> std::optional<CompressItem> {
+    const bool found = started ? DosFindNext(search) == 0
+                               : DosFindFirst(PacketMask(s.collection_dir), kSearchAllAttributes,
+                                              search) == 0;
+    started = true;
+    if (!found) return std::nullopt;
     s.current_file = search.name;
-    WriteAt(16, 10, SchemeColour(ColourRole::kText),
-            PadRight(NumberText(s.item_counter, 0, false) + " of " +
-                         NumberText(s.packet_count, 0, false) + " " + s.current_file,
-                     55));
-    WriteElapsedTime();
-    ShowProgress(17, 10, 61, SchemeColour(ColourRole::kHighlight), s.item_counter, s.packet_count);
-    // A directory named like a packet is counted but has nothing to compress.
-    const bool is_file = (search.attr & (kAttrDirectory | kAttrVolume)) == 0;
-    if (is_file && (IsCompressedPacket(s.current_file) || ContainsNoCase("GREP", s.current_file))) {
-      ++s.left_alone;
-    } else if (is_file) {
-      WriteElapsedTime();
-      const std::uint32_t before = FileSizeOf(s.current_file);
-      std::string name = s.current_file;
-      CompressPacket(name, false, progress);
-      if (IsCompressedPacket(name)) {
-        ++s.compressed;
-        s.bytes_before += before;
-        s.bytes_after += FileSizeOf(name);
-      } else {
-        ++s.failed;
-      }
-    }
-    found = DosFindNext(search) == 0;
-  }
+    return CompressItem{search.name, (search.attr & (kAttrDirectory | kAttrVolume)) == 0};
+  };
+  RunCompressPass(run.Watch(), " Compress ZEMP File ", s.packet_count, next, s);
 }
 
 }  // namespace
-
-const CompressorState& Compressor() { return g.state; }
 
 std::uint16_t CountPackets(std::string_view dir) {
   std::uint16_t count = 0;
@@ -120,48 +68,29 @@ std::uint16_t CountPackets(std::string_view dir) {
   return count;
 }
 
-bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total) {
-  WriteElapsedTime();
-  return ArchiveBar(kCompressBar, done, total);
-}
-
-void CompressorMain() {
-  g = CompressorModule{};
-  CompressorState& s = g.state;
-  HideCursor();
-  CurrentConsole().SetTextAttr(7);
-  FillArea(ScreenArea(), 7, 177);
-  s.current_file.clear();
-  s.start_dir = DosCurrentDir();
-
-  ShowIntro();
-  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
-                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
-  FindCollectionDir(s.collection_dir);
-  CloseWindow();
-
-  if (AskCollectionDir(s.collection_dir, " Compress ZEMP Files ", SchemeColour(ColourRole::kWindow),
-                       SchemeColour(ColourRole::kInputField),
-                       SchemeColour(ColourRole::kHighlight))) {
-    ClaimCollection(s.collection_dir);
-    if (DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
-      s.collection_chosen = true;
-      CompressCollection();
-    }
+void CompressorMain(ProgramRun& run, CompressorState& s) {
+  s = CompressorState{};
+  FillProgramScreen(kScreenFill);
+  ShowIntroPanel(kTexts);
+  if (ChooseCollection(run, kTexts, s.collection_dir) &&
+      DosChangeDir(StripBackslash(s.collection_dir)) == 0) {
+    s.collection_chosen = true;
+    CompressCollection(run, s);
   }
-
   ShowCursor();
   CloseAllWindows();
   CurrentConsole().SetTextAttr(7);
-  DosChangeDir(s.start_dir);
+  DosChangeDir(run.StartDir());
 }
 
-int RunCompressor() { return RunCollectionProgram(CompressorMain); }
+int RunCompressor(CompressorState& state) {
+  return RunProgram([&state](ProgramRun& run) { CompressorMain(run, state); });
+}
 
-std::string CompressorSummary() {
-  const CompressorState& s = g.state;
+std::string CompressorSummary(const CompressorState& s) {
   if (!s.collection_chosen) return SummaryLines("ZEMPPACK", {"nothing compressed"});
-  std::string first = CountText(s.compressed, "packet", "packets") + " compressed, " +
+  const int compressed = static_cast<int>(s.compressed.size());
+  std::string first = CountText(compressed, "packet", "packets") + " compressed, " +
                       std::to_string(s.left_alone) + " left alone (already compressed or GREP), " +
                       std::to_string(s.failed) + " failed";
   if (s.item_counter < s.packet_count) {
@@ -169,7 +98,7 @@ std::string CompressorSummary() {
              std::to_string(s.packet_count);
   }
   std::vector<std::string> lines = {first + " in " + HostDirText(s.collection_dir)};
-  if (s.compressed > 0) {
+  if (compressed > 0) {
     lines.push_back(std::to_string(s.bytes_before) + " bytes before, " +
                     std::to_string(s.bytes_after) + " bytes after");
   }

@@ -38,7 +38,7 @@ void SetPendingErrorCode(std::uint16_t code);
 void SetErrorContext(std::string_view source, std::string_view action, bool retry_allowed);
 
 // The action text the checked file operations pass: "Print Screen And Call Supervisor" at start,
-// replaced by the collection module's start-up.
+// replaced at the start of a program's run (shell/program_run.h).
 const std::string& ActionText();
 void SetActionText(std::string_view text);
 

@@ -2,9 +2,9 @@
 // The one start-up of error reporting. Its state is process-wide, as the operating system's and
 // the run time's error state is, and this start-up is the owner of each part: the last DOS error
 // (platform/dos_error.h), the error context with the run time's last error (error_context.h), the
-// run-time error hook (runtime_errors.h) and the open-file table (open_files.h). The program's
-// start-up runs it; the collection module then installs the error box (collection/error_box.h)
-// as the handler of file failures and run-time errors.
+// run-time error hook (runtime_errors.h) and the open-file table (open_files.h). A program's run
+// (shell/program_run.h) runs it at its start and then installs the error box
+// (collection/error_box.h) as the handler of file failures and run-time errors.
 namespace zemp {
 
 // Starts every part afresh: no DOS error recorded, an empty context without retry and no code

@@ -1,7 +1,7 @@
 #pragma once
 // The typed failure of a checked file operation (open_files.h): the DOS code, the error source
 // ("OpenUntypefile - " and the name) and the action text in force. The operation hands it to the
-// failure handler, which the collection module installs at start-up as it installs the message
+// failure handler, which the program's run installs at start-up as it installs the message
 // box: the handler shows the error box and ends the run (ProgramExit). Without a handler, or when
 // the handler returns, the failure is thrown as FileFailureError, so that a run never goes on past
 // a failed open, create or close.

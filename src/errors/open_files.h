@@ -107,8 +107,8 @@ std::string OpenFileNames(char separator = '|');
 bool SpareEntryInUse();
 
 // The handler the checked operations report a failure to (process-wide with the table: the
-// collection module's start-up installs the error box for the run); an empty one, as at start,
-// restores the default, which throws FileFailureError.
+// program's run installs the error box at its start); an empty one, as at start, restores the
+// default, which throws FileFailureError.
 void SetFileFailureHandler(FileFailureHandler handler);
 // Hands the failure to the handler; throws FileFailureError when it returns or there is none.
 [[noreturn]] void ReportFileFailure(const FileFailure& failure);

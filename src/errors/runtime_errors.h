@@ -9,8 +9,8 @@
 //
 // The hook's setting and handler are process-wide, as the run time's are, kept with the error
 // context (error_context.h); their owner is the error reporting's start-up (StartErrorReporting,
-// error_reporting.h), which enables the hook without a handler. The collection module's start-up registers the handler that shows the box
-// (collection/error_box.h).
+// error_reporting.h), which enables the hook without a handler. A program's run
+// (shell/program_run.h) registers the handler that shows the box (collection/error_box.h).
 #include <cstdint>
 #include <exception>
 #include <functional>

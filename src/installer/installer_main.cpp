@@ -1,6 +1,5 @@
 #include "installer/installer_main.h"
 
-#include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
 #include "errors/open_files.h"
 #include "installer/payload.h"
@@ -10,6 +9,8 @@
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/process.h"
+#include "shell/program_run.h"
+#include "shell/program_screen.h"
 #include "ui/drawing.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -18,10 +19,8 @@
 
 namespace zemp {
 namespace {
-InstallerFiles files;
+constexpr std::uint8_t kScreenFill = 177;
 }  // namespace
-
-const InstallerFiles& InstallerEntry() { return files; }
 
 std::string NoPayloadMessage(std::string_view own_path) {
   return "ERROR : No update packet in " + NameExtPart(own_path);
@@ -31,12 +30,10 @@ std::string CopyFailedMessage(std::string_view work_name) {
   return "ERROR : Can not copy the update to " + std::string(work_name) + ". Nothing changed.";
 }
 
-void InstallerMain(PacketStore& store) {
-  files = InstallerFiles{};
-  HideCursor();
-  CurrentConsole().SetTextAttr(7);
-  FillArea(ScreenArea(), 7, 177);
-  ResetUpdateRun(kWorkPacketName);
+void InstallerMain(ProgramRun& run, InstallerRun& result) {
+  result = InstallerRun{};
+  InstallerFiles& files = result.entry;
+  FillProgramScreen(kScreenFill);
 
   files.own_path = OwnDosPath();
   const ImageSizes sizes = ReadImageSize(files.own_path);
@@ -61,8 +58,8 @@ void InstallerMain(PacketStore& store) {
       ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
                        SchemeColour(ColourRole::kHighlight), text);
     };
-    store.Reading().BuildMessageIndex(kWorkPacketName, {show_status, [] { CloseWindow(); }});
-    RunUpdate(store);
+    run.Store().Reading().BuildMessageIndex(kWorkPacketName, {show_status, [] { CloseWindow(); }});
+    RunUpdate(run, kWorkPacketName, result.update);
   } catch (...) {
     CloseAllFiles();
     EraseFile(kWorkPacketName);
@@ -70,13 +67,8 @@ void InstallerMain(PacketStore& store) {
   }
 }
 
-int RunInstallerOn(PacketStore& store) {
-  return RunCollectionProgram([&store] { InstallerMain(store); }, &store);
-}
-
-int RunInstaller() {
-  PacketStore store;
-  return RunInstallerOn(store);
+int RunInstaller(InstallerRun& result, PacketStore* store) {
+  return RunProgram([&result](ProgramRun& run) { InstallerMain(run, result); }, store);
 }
 
 }  // namespace zemp

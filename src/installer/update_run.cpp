@@ -7,11 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
 #include "collection/compressed_packet.h"
-#include "collection/path_dialog.h"
-#include "collection/run_summary.h"
 #include "errors/open_files.h"
 #include "installer/installer_main.h"
 #include "packet/message_box.h"
@@ -21,6 +18,9 @@
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/interrupt.h"
+#include "shell/program_run.h"
+#include "shell/program_screen.h"
+#include "shell/run_summary.h"
 #include "ui/drawing.h"
 #include "ui/keyboard.h"
 #include "ui/prompts.h"
@@ -49,20 +49,34 @@ constexpr std::array<std::string_view, 10> kIntroLines = {
     "",
 };
 
+constexpr ProgramTexts kTexts = {" ZEMP Disk Update Program ", kIntroLines, " Update ZEMP "};
+
 constexpr std::uint32_t kEndWaitMs = 3000;
-// The archive bar of the compress pass, below its counter and total bar.
-constexpr BarPlace kCompressBar{18, 10};
 
 // How a topic packet looked when the run first met it.
 enum class TopicKind { kNew, kUnrecognised, kRecognised };
 
-struct UpdateModule {
-  UpdateState state;
-  Stopwatch watch;
-  std::map<std::string, TopicKind> topics;  // by path, as first met in this run
-  std::set<std::string> damaged;  // compressed topic packets that could not be expanded
+// The work of one update run: the run it is part of, what it records, and what it learns of the
+// topic packets on the way.
+class UpdateWork {
+ public:
+  UpdateWork(ProgramRun& run, UpdateState& state) : run_(run), store_(run.Store()), s(state) {}
+  void Run(std::string_view work_name);
+
+ private:
+  ExpandResult ExpandTopicPacket(std::string_view path);
+  std::string TopicTitlePart(const std::string& path, bool existed_before_test);
+  void ShowMergeProgress(const MessageHeader& h, const std::string& title_part, int total);
+  void NoteAppendedTo(const std::string& path);
+  void MergeMessages();
+  void CompressTouchedFiles();
+
+  ProgramRun& run_;
+  PacketStore& store_;  // the run's
+  UpdateState& s;
+  std::map<std::string, TopicKind> topics_;  // by path, as first met in this run
+  std::set<std::string> damaged_;  // compressed topic packets that could not be expanded
 };
-UpdateModule g;
 
 // True when the file's first record carries the packet maker word.
 bool HasPacketHeader(std::string_view path) {
@@ -74,80 +88,70 @@ bool HasPacketHeader(std::string_view path) {
          HasMakerWord(record);
 }
 
-void ShowIntro() {
-  OpenPanelWindow({1, 1, ScreenHeight(), ScreenWidth()}, ScreenHeight(),
-                  SchemeColour(ColourRole::kWindow), kShadowNone, kEffectExplode);
-  WriteTitleShifted(kTitleTop, kTitleCentre, 1, SchemeColour(ColourRole::kTitle),
-                    " ZEMP Disk Update Program ");
-  for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
-    if (!kIntroLines[i].empty())
-      WriteHighlighted(4 + static_cast<int>(i), 5, SchemeColour(ColourRole::kText),
-                       SchemeColour(ColourRole::kWindow), kIntroLines[i]);
-  }
-}
-
 // The expansion step of the duplicate test: a compressed topic packet is put back in its plain
 // form under its own name. One that cannot be expanded is reported the first time only and stays
 // as it is for the rest of the run.
-ExpandResult ExpandTopicPacket(std::string_view path) {
+ExpandResult UpdateWork::ExpandTopicPacket(std::string_view path) {
   const std::string name(path);
-  if (g.damaged.count(name) != 0) return ExpandResult::kFailed;
+  if (damaged_.count(name) != 0) return ExpandResult::kFailed;
   if (!IsCompressedPacket(path)) return ExpandResult::kNotCompressed;
   std::string expanded = name;
   ExpandPacket(expanded);
   if (!IsCompressedPacket(expanded)) return ExpandResult::kExpanded;
-  g.damaged.insert(name);
+  damaged_.insert(name);
   return ExpandResult::kFailed;
 }
 
 // The title part of the progress line for the topic packet at path, tested just now.
-std::string TopicTitlePart(const PacketStore& store, const std::string& path,
-                           bool existed_before_test) {
-  auto it = g.topics.find(path);
-  if (it == g.topics.end()) {
+std::string UpdateWork::TopicTitlePart(const std::string& path, bool existed_before_test) {
+  auto it = topics_.find(path);
+  if (it == topics_.end()) {
     const TopicKind kind = !existed_before_test    ? TopicKind::kNew
                            : HasPacketHeader(path) ? TopicKind::kRecognised
                                                    : TopicKind::kUnrecognised;
-    it = g.topics.emplace(path, kind).first;
+    it = topics_.emplace(path, kind).first;
   }
   switch (it->second) {
     case TopicKind::kNew: return std::string(kNewTopicTitle);
     case TopicKind::kUnrecognised: return std::string(kUntitledTopicTitle);
     case TopicKind::kRecognised: break;
   }
-  return store.Duplicates().TopicTitle();
+  return store_.Duplicates().TopicTitle();
 }
 
-void ShowMergeProgress(const MessageHeader& h, const std::string& title_part, int total) {
-  UpdateState& s = g.state;
+void UpdateWork::ShowMergeProgress(const MessageHeader& h, const std::string& title_part,
+                                   int total) {
   WriteAt(16, 7, SchemeColour(ColourRole::kText),
           PadRight(NumberText(s.item_counter, 0, false), 4) + PadRight(h.topic + title_part, 58));
-  WriteAt(16, 59, SchemeColour(ColourRole::kText), "Time : " + ElapsedText(g.watch));
+  WriteAt(16, 59, SchemeColour(ColourRole::kText), "Time : " + ElapsedText(run_.Watch()));
   ShowProgress(17, 7, 64, SchemeColour(ColourRole::kText), s.item_counter, total);
 }
 
 // Counts a topic packet that got a message, once, as created by this run or changed.
-void NoteAppendedTo(const std::string& path) {
-  UpdateState& s = g.state;
+void UpdateWork::NoteAppendedTo(const std::string& path) {
   const std::string name = NameExtPart(path);
-  auto& list = g.topics.at(path) == TopicKind::kNew ? s.created : s.changed;
+  auto& list = topics_.at(path) == TopicKind::kNew ? s.created : s.changed;
   if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
 }
 
-void MergeMessages(PacketStore& store) {
-  UpdateState& s = g.state;
+void UpdateWork::MergeMessages() {
   s.merged = true;
-  WriteHighlighted(22, 4, SchemeColour(ColourRole::kHighlight), SchemeColour(ColourRole::kWindow),
-                   CenterText("ZEMP Path : ~" + s.collection_dir, 75));
+  WriteCollectionPathLine(s.collection_dir);
   s.item_counter = 0;
-  StartTimer(g.watch);
+  StartTimer(run_.Watch());
   OpenFramedWindow({15, 5, 5, 68}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle),
              " Update ZEMP : " + NamePart(s.work_name) + " ");
 
-  WorkPacketReader& reading = store.Reading();
-  WorkingCopies& copies = store.Copies();
-  store.Duplicates().SetPacketExpander(ExpandTopicPacket);
+  WorkPacketReader& reading = store_.Reading();
+  WorkingCopies& copies = store_.Copies();
+  // The expansion step serves the merge only: it keeps this run's list of damaged packets.
+  struct ExpanderOfTheMerge {
+    DuplicateCheck& check;
+    ~ExpanderOfTheMerge() { check.SetPacketExpander(nullptr); }
+  } expander{store_.Duplicates()};
+  expander.check.SetPacketExpander(
+      [this](std::string_view path) { return ExpandTopicPacket(path); });
   const MessageIndex& index = reading.CurrentMessageIndex();
   const int total = static_cast<int>(index.size());
   s.messages = total;
@@ -181,17 +185,17 @@ void MergeMessages(PacketStore& store) {
     const PacketPath& packet = *paths[i];
     const std::string& path = packet.Full();
     // Whether the packet was there counts only when the run first meets the topic.
-    const bool existed = !g.topics.contains(path) && FileExists(copies.CurrentPacketPath(packet));
-    const bool present = store.IsAlreadyPresent(packet);
-    if (g.damaged.count(path) != 0) {
+    const bool existed = !topics_.contains(path) && FileExists(copies.CurrentPacketPath(packet));
+    const bool present = store_.IsAlreadyPresent(packet);
+    if (damaged_.count(path) != 0) {
       // Its compressed packet cannot be expanded: it stays as it is, without this message.
       ++s.skipped_damaged;
       ShowMergeProgress(h, " ", total);
       continue;
     }
-    ShowMergeProgress(h, TopicTitlePart(store, path, existed), total);
+    ShowMergeProgress(h, TopicTitlePart(path, existed), total);
     if (!present) {
-      store.AppendMessage(packet, h, reading.LoadedText());
+      store_.AppendMessage(packet, h, reading.LoadedText());
       ++s.installed;
       NoteAppendedTo(path);
     } else {
@@ -202,17 +206,7 @@ void MergeMessages(PacketStore& store) {
   copies.CommitAllPackets();
 }
 
-// A touched packet is compressed again unless it is compressed already or its name holds "GREP".
-bool LeaveUncompressed(const std::string& path) {
-  return IsCompressedPacket(path) || ContainsNoCase("GREP", NameExtPart(path));
-}
-
-void WriteCompressTime() {
-  WriteAt(16, 50, SchemeColour(ColourRole::kText), "Elapsed Time : " + ElapsedText(g.watch));
-}
-
-void CompressTouchedFiles() {
-  UpdateState& s = g.state;
+void UpdateWork::CompressTouchedFiles() {
   OpenSunkenWindow({16, 20, 3, 35}, SchemeWindowStyle(4, kShadowRight, kEffectExplode));
   s.asked = true;
   const bool yes =
@@ -221,65 +215,27 @@ void CompressTouchedFiles() {
 
   CloseWindow();
   CloseWindow();
-  const PacketProgress progress{kCompressBar, ElapsedTimeProgress};
-  s.item_counter = 0;
-  StartTimer(g.watch);
-  OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
-  WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " Compress ZEMP Files ");
-
   const std::vector<std::string>& touched = s.touched;
-  const int count = static_cast<int>(touched.size());
-  while (s.item_counter < count && !TakeKeyIf(kCodeEscape)) {
-    ++s.item_counter;
-    s.work_name = touched[s.item_counter - 1];
-    WriteAt(16, 10, SchemeColour(ColourRole::kText),
-            PadRight(NumberText(s.item_counter, 0, false) + " of " + NumberText(count, 0, false) +
-                         " " + s.work_name,
-                     55));
-    WriteCompressTime();
-    ShowProgress(17, 10, 61, SchemeColour(ColourRole::kHighlight), s.item_counter, count);
-    if (LeaveUncompressed(s.work_name)) continue;
-    WriteCompressTime();
-    std::string name = s.work_name;
-    CompressPacket(name, false, progress);
-    if (IsCompressedPacket(name)) s.recompressed.push_back(NameExtPart(name));
-  }
+  std::size_t taken = 0;
+  const NextCompressItem next = [&]() -> std::optional<CompressItem> {
+    if (taken == touched.size()) return std::nullopt;
+    s.work_name = touched[taken++];
+    return CompressItem{s.work_name};
+  };
+  RunCompressPass(run_.Watch(), " Compress ZEMP Files ", static_cast<int>(touched.size()), next,
+                  s);
 }
 
-}  // namespace
-
-const UpdateState& UpdateRun() { return g.state; }
-
-void ResetUpdateRun(std::string_view work_name) {
-  g = UpdateModule{};
-  g.state.work_name = std::string(work_name);
-}
-
-bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total) {
-  WriteCompressTime();
-  return ArchiveBar(kCompressBar, done, total);
-}
-
-void RunUpdate(PacketStore& store) {
-  UpdateState& s = g.state;
-  const std::string work_name = s.work_name;
-  ShowIntro();
-
-  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
-                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
-  FindCollectionDir(s.collection_dir);
-  CloseWindow();
-
-  if (AskCollectionDir(s.collection_dir, " Update ZEMP ", SchemeColour(ColourRole::kWindow),
-                       SchemeColour(ColourRole::kInputField),
-                       SchemeColour(ColourRole::kHighlight))) {
-    ClaimCollection(s.collection_dir);
-    MergeMessages(store);
-  }
-  s.touched = store.Duplicates().TouchedFiles();
+void UpdateWork::Run(std::string_view work_name_in) {
+  const std::string work_name(work_name_in);
+  s = UpdateState{};
+  s.work_name = work_name;
+  ShowIntroPanel(kTexts);
+  if (ChooseCollection(run_, kTexts, s.collection_dir)) MergeMessages();
+  s.touched = store_.Duplicates().TouchedFiles();
 
   CloseAllFiles();
-  store.Reading().CloseWorkPacket();
+  store_.Reading().CloseWorkPacket();
   EraseFile(work_name);
 
   if (s.touched.empty()) {
@@ -297,8 +253,13 @@ void RunUpdate(PacketStore& store) {
   CurrentConsole().SetTextAttr(7);
 }
 
-std::string UpdateSummary() {
-  const UpdateState& s = g.state;
+}  // namespace
+
+void RunUpdate(ProgramRun& run, std::string_view work_name, UpdateState& state) {
+  UpdateWork(run, state).Run(work_name);
+}
+
+std::string UpdateSummary(const UpdateState& s) {
   const std::string program(kInstallerName);
   if (!s.merged) return SummaryLines(program, {"nothing installed"});
   const int packets = static_cast<int>(s.created.size() + s.changed.size());
@@ -315,7 +276,7 @@ std::string UpdateSummary() {
   std::vector<std::string> left_expanded;
   for (const std::string& path : s.touched) {
     const std::string name = NameExtPart(path);
-    if (std::find(s.recompressed.begin(), s.recompressed.end(), name) == s.recompressed.end()) {
+    if (std::find(s.compressed.begin(), s.compressed.end(), name) == s.compressed.end()) {
       left_expanded.push_back(name);
     }
   }
@@ -327,7 +288,7 @@ std::string UpdateSummary() {
   };
   add("created", s.created);
   add("changed", s.changed);
-  add("compressed again", s.recompressed);
+  add("compressed again", s.compressed);
   add("left expanded", left_expanded);
   if (!packets_line.empty()) lines.push_back(packets_line);
   return SummaryLines(program, lines);

@@ -2,17 +2,19 @@
 // The installer's visible run, after the work packet has been indexed: the intro screen, the path
 // dialog, the merge of every message of the work packet into its topic packet, erasing the work
 // packet, the offer to compress again the topic packets that had to be expanded, and the closing
-// note "NEWFOR.290" in the viewer.
+// note "NEWFOR.290" in the viewer. It runs in the program shell (shell/), which gives it the intro
+// panel, the path dialog and the compress pass; its texts and the merge are its own.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "collection/closing_note.h"
+#include "shell/compress_pass.h"
 
 namespace zemp {
 
-class PacketStore;
+class ProgramRun;
 
 // Title part of the progress line for a topic packet that did not exist before this run.
 inline constexpr std::string_view kNewTopicTitle = " NEW ";
@@ -20,11 +22,11 @@ inline constexpr std::string_view kNewTopicTitle = " NEW ";
 // gets the header of a new packet with this title when the first message is appended).
 inline constexpr std::string_view kUntitledTopicTitle = " UNTITLED ";
 
-// The run's module-wide state, for looking at after a run.
-struct UpdateState {
+// What the update run did, filled as it goes; the caller holds it and may read it after the run
+// however it ended. The compress pass's tally counts the topic packets compressed again.
+struct UpdateState : CompressTally {
   std::string collection_dir;  // edited by the path dialog
   std::string work_name;       // the work packet; the current file of the compress pass later
-  std::uint16_t item_counter = 0;
   bool merged = false;         // the merge loop ran
   int messages = 0;            // messages of the update
   int installed = 0;           // messages appended
@@ -32,31 +34,22 @@ struct UpdateState {
   int skipped_topics = 0;      // messages skipped for their topic name
   int skipped_damaged = 0;     // messages skipped because their compressed topic packet could
                                // not be expanded
-  std::vector<std::string> created;       // topic packets made by this run (names with extension)
-  std::vector<std::string> changed;       // existing topic packets that got messages
-  std::vector<std::string> touched;       // topic packets the merge had to expand (paths)
-  std::vector<std::string> recompressed;  // expanded topic packets compressed again
+  std::vector<std::string> created;  // topic packets made by this run (names with extension)
+  std::vector<std::string> changed;  // existing topic packets that got messages
+  std::vector<std::string> touched;  // topic packets the merge had to expand (paths)
   bool asked = false;          // the compress question was asked
   std::uint8_t answer = 0;     // its last key
   bool closing_note_shown = false;
 };
-const UpdateState& UpdateRun();
 
-// Forgets the state of an earlier run; the work packet name is set.
-void ResetUpdateRun(std::string_view work_name);
+// The run itself in the program's run, on the run's packet store (its work packet work_name
+// indexed before): state starts afresh and records it. Returns normally at its end.
+void RunUpdate(ProgramRun& run, std::string_view work_name, UpdateState& state);
 
-// The archiver progress routine of the compress pass: the elapsed time at row 16, column 50 and
-// the archive bar. Always answers true.
-bool ElapsedTimeProgress(std::uint32_t done, std::uint32_t total);
-
-// The run itself on the run's packet store (its work packet indexed before). Returns normally at
-// its end.
-void RunUpdate(PacketStore& store);
-
-// What the last run did, as lines for standard output: "ZEMPUPD: 25 snippets added to 6 topic
+// What a run did, as lines for standard output: "ZEMPUPD: 25 snippets added to 6 topic
 // packets (3 already present, 0 skipped) in /home/user/zemp" (skipped: a bad topic name or a
 // damaged compressed topic packet) and, when any, which topic packets
 // were created, changed, compressed again and left expanded.
-std::string UpdateSummary();
+std::string UpdateSummary(const UpdateState& state);
 
 }  // namespace zemp

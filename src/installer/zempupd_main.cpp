@@ -1,10 +1,7 @@
 // ZEMPUPD: the update installer on the terminal, with its summary once the terminal is restored.
-#include <iostream>
-
-#include "collection/command_line.h"
 #include "installer/installer_main.h"
 #include "installer/update_run.h"
-#include "platform/terminal_console.h"
+#include "shell/terminal_program.h"
 
 int main(int argc, char** argv) {
   using namespace zemp;
@@ -12,6 +9,7 @@ int main(int argc, char** argv) {
                          "Installs the snippets of the update it carries into the snippet "
                          "collection's topic packets, never adding one twice.",
                          kInstallerVersion};
-  if (const auto code = HandleCommandLine(info, argc, argv, std::cout, std::cerr)) return *code;
-  return RunOnTerminal(kInstallerName, RunInstaller, UpdateSummary);
+  InstallerRun result;
+  return ProgramMain(info, argc, argv, [&result] { return RunInstaller(result); },
+                     [&result] { return UpdateSummary(result.update); });
 }

@@ -2,10 +2,10 @@
 // The packet store of one program run: the work packet with its message index and the text
 // buffer (reading.h), the duplicate test's cache of the topic packets read and the list of packets
 // it expanded (duplicates.h), and the working copies of the packets appended to (working_copy.h).
-// The program that merges messages owns one for its run and hands it to its steps; a test makes a
-// fresh one. Movable, or held by std::unique_ptr; not copyable (it holds the open work packet).
-// Its end closes the work packet and leaves the working copies' files as they are: the exit
-// processing commits them first (CommitAllPackets).
+// The program shell's run owns one (shell/program_run.h) and the program's steps work on it; a
+// test makes a fresh one. Movable, or held by std::unique_ptr; not copyable (it holds the open
+// work packet). Its end closes the work packet and leaves the working copies' files as they are:
+// the exit processing commits them first (CommitAllPackets).
 #include "packet/append.h"
 #include "packet/duplicates.h"
 #include "packet/reading.h"

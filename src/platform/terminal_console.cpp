@@ -478,35 +478,14 @@ void TerminalConsole::FlushKeys() {
 
 void TerminalConsole::Bell() { beep(); }
 
-namespace {
-// "<program>: <text>" as a line on standard error.
 void WriteErrorLine(std::string_view program, std::string_view text) {
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program.size()), program.data(),
                static_cast<int>(text.size()), text.data());
 }
-}  // namespace
 
 int ReportNoTerminal(std::string_view program, std::string_view why) {
   WriteErrorLine(program, why);
   return kNoTerminalExitCode;
-}
-
-int RunOnTerminal(std::string_view program, const std::function<int()>& run,
-                  const std::function<std::string()>& summary) {
-  std::string why;
-  auto console = TerminalConsole::Open(&why);
-  if (!console) return ReportNoTerminal(program, why);
-  SetConsole(console.get());
-  const int code = run();
-  SetConsole(nullptr);
-  console.reset();  // the terminal is itself again
-  for (const std::string& note : TakeExitNotes()) WriteErrorLine(program, note);
-  if (code != kNoTerminalExitCode && summary) {
-    const std::string text = summary();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  }
-  return code;
 }
 
 }  // namespace zemp

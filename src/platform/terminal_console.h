@@ -20,7 +20,6 @@
 // wait ends the run with ProgramExit{kNoTerminalExitCode}.
 #include <array>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,15 +82,10 @@ class TerminalConsole final : public Console {
   void* screen_ = nullptr;  // the curses SCREEN
 };
 
+// "<program>: <text>" as a line on standard error.
+void WriteErrorLine(std::string_view program, std::string_view text);
+
 // Writes "<program>: <why>" on standard error and gives the exit code of a missing terminal.
 int ReportNoTerminal(std::string_view program, std::string_view why);
-
-// A whole program on the terminal: the console opened (without a usable terminal: the reason on
-// standard error and kNoTerminalExitCode, nothing run), run with it as the current console, and
-// the terminal restored. Then the exit notes (program_exit.h) go to standard error as
-// "<program>: <note>" lines, and the text of summary (its lines, each ended by "\n") to standard
-// output, unless the terminal went away during the run. Returns run's exit code.
-int RunOnTerminal(std::string_view program, const std::function<int()>& run,
-                  const std::function<std::string()>& summary);
 
 }  // namespace zemp

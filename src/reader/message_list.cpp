@@ -94,7 +94,7 @@ std::string MessageRow(const MessageEntry& m, bool new_mark) {
 void RunMessageList(ReaderSession& session, const TopicInfo& info) {
   TopicPacket& topic = session.Topic(info.path, true);
   std::vector<MessageEntry>& messages = topic.Messages();
-  ReaderSettings& settings = Settings();
+  ReaderSettings& settings = session.Settings();
   char sorted_by = 0;
   std::vector<int> order;
   ListView list;
@@ -150,7 +150,7 @@ void RunMessageList(ReaderSession& session, const TopicInfo& info) {
       case kCodeF1: ShowHelp(); break;
       case 'S': settings.sort_key = AskSortKey(settings.sort_key); break;
       case 'O':
-      case 'o': RunOptionsMenu(); break;
+      case 'o': RunOptionsMenu(settings); break;
       case ' ':
         if (list.Selected() >= 0) {
           row(list.Selected()).tagged = !row(list.Selected()).tagged;

@@ -35,8 +35,7 @@ std::string NextOf(const List& list, std::string_view current) {
   return std::string(list[0]);
 }
 
-std::string ItemText(int item, bool tall) {
-  const ReaderSettings& s = Settings();
+std::string ItemText(const ReaderSettings& s, int item, bool tall) {
   switch (item) {
     case 0: return "Colour scheme      " + DefaultIfBlank(SchemeName(), "MONOCHROME");
     case 1: return "Sort messages by   " + SortKeyName(s.sort_key);
@@ -61,8 +60,7 @@ bool EditValue(std::string& value, std::string_view title, std::string_view labe
   return true;
 }
 
-void ChangeItem(int item, bool& tall) {
-  ReaderSettings& s = Settings();
+void ChangeItem(ReaderSettings& s, int item, bool& tall) {
   switch (item) {
     case 0:
       SetColourScheme(*ColourTableNamed(NextOf(kSchemes, SchemeName())));
@@ -101,7 +99,7 @@ void ChangeItem(int item, bool& tall) {
 
 }  // namespace
 
-void RunOptionsMenu() {
+void RunOptionsMenu(ReaderSettings& settings) {
   Console& con = CurrentConsole();
   bool tall = con.TallMode();
   const int height = kItems + 4;
@@ -119,7 +117,7 @@ void RunOptionsMenu() {
     for (int i = 0; i < kItems; ++i) {
       WriteAt(top + 2 + i, left + 2,
               i == item ? SchemeColour(ColourRole::kHighlight) : SchemeColour(ColourRole::kText),
-              PadRight(" " + ItemText(i, tall), kWidth - 4).substr(0, kWidth - 4));
+              PadRight(" " + ItemText(settings, i, tall), kWidth - 4).substr(0, kWidth - 4));
     }
     const std::uint8_t key = ReadKeyCode();
     CloseWindow();
@@ -128,7 +126,7 @@ void RunOptionsMenu() {
     if (key == kCodeDown) item = (item + 1) % kItems;
     if (key == kCodeHome) item = 0;
     if (key == kCodeEnd) item = kItems - 1;
-    if (key == kCodeEnter || key == ' ') ChangeItem(item, tall);
+    if (key == kCodeEnter || key == ' ') ChangeItem(settings, item, tall);
   }
   if (tall != con.TallMode()) {
     con.SetTallMode(tall);

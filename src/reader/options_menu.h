@@ -4,8 +4,10 @@
 // settings, which are written back at the end of the run.
 namespace zemp {
 
-// Shows the menu until Escape. The 43/50-line switch takes effect when the menu closes (the
+struct ReaderSettings;
+
+// Shows the menu over settings until Escape. The 43/50-line switch takes effect when the menu closes (the
 // screen is blanked then; the caller draws its screen again in any case).
-void RunOptionsMenu();
+void RunOptionsMenu(ReaderSettings& settings);
 
 }  // namespace zemp

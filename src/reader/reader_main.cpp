@@ -2,13 +2,15 @@
 
 #include <filesystem>
 
-#include "collection/collection_module.h"
 #include "collection/colour_scheme.h"
 #include "collection/reader_settings.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/process.h"
 #include "reader/topic_list.h"
+#include "shell/path_dialog.h"
+#include "shell/program_run.h"
+#include "shell/program_screen.h"
 #include "ui/drawing.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -18,20 +20,15 @@
 namespace zemp {
 namespace {
 
-ReaderRunInfo last_run;
-
 // The collection directory: "ZEMP" when it names a directory, else "ZEMPDIR" of a settings file
 // that was read, else the proposal of FindCollectionDir.
-std::string ChooseCollectionDir(bool settings_read) {
+std::string ChooseCollectionDir(const ReaderSettings& settings, bool settings_read) {
   const std::string env = GetEnvVar("ZEMP");
   if (DirExists(env)) return AddBackslash(DosFullPath(env));
-  const std::string& saved = Settings().collection_dir;
+  const std::string& saved = settings.collection_dir;
   if (settings_read && DirExists(saved)) return AddBackslash(DosFullPath(saved));
-  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
-                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
   std::string dir;
-  FindCollectionDir(dir);
-  CloseWindow();
+  SearchCollectionDir(dir);
   return AddBackslash(dir);
 }
 
@@ -48,8 +45,6 @@ std::string ReaderSettingsFallback() {
   return dos.empty() ? DosFullPath(kReaderSettingsName) : JoinPath(dos, kReaderSettingsName);
 }
 
-const ReaderRunInfo& LastReaderRun() { return last_run; }
-
 std::string ReaderSummary(const ReaderRunInfo& run) {
   const ReaderCounts& c = run.counts;
   std::string host;
@@ -60,26 +55,25 @@ std::string ReaderSummary(const ReaderRunInfo& run) {
          std::to_string(c.searches) + " searches";
 }
 
-void ReaderMain() {
-  last_run = ReaderRunInfo{};
+void ReaderMain(ProgramRun& run, ReaderRunInfo& result) {
+  result = ReaderRunInfo{};
   Console& con = CurrentConsole();
-  HideCursor();
-  con.SetTextAttr(7);
-  FillArea(ScreenArea(), 7, ' ');
-  const bool settings_read = FileExists(Settings().file_name);
-  const std::string dir = ChooseCollectionDir(settings_read);
-  Settings().collection_dir = dir;
-  last_run.collection_dir = dir;
+  FillProgramScreen(' ');
+  ReaderSettings& settings = run.Settings();
+  const bool settings_read = FileExists(settings.file_name);
+  const std::string dir = ChooseCollectionDir(settings, settings_read);
+  settings.collection_dir = dir;
+  result.collection_dir = dir;
   {
-    ReaderSession session(dir);
+    ReaderSession session(dir, settings);
     try {
       RunTopicList(session);
     } catch (...) {
-      last_run.counts = session.Counts();
+      result.counts = session.Counts();
       throw;
     }
-    last_run.counts = session.Counts();
-    last_run.collection_dir = session.Dir();
+    result.counts = session.Counts();
+    result.collection_dir = session.Dir();
   }
   CloseAllWindows();
   con.SetTextAttr(7);
@@ -87,9 +81,9 @@ void ReaderMain() {
   ShowCursor();
 }
 
-int RunReader() {
+int RunReader(ReaderRunInfo& result) {
   SetReaderSettingsFallback(ReaderSettingsFallback());
-  return RunCollectionProgram(ReaderMain);
+  return RunProgram([&result](ProgramRun& run) { ReaderMain(run, result); });
 }
 
 }  // namespace zemp

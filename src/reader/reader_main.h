@@ -9,6 +9,8 @@
 
 namespace zemp {
 
+class ProgramRun;
+
 inline constexpr std::string_view kReaderName = "ZEMPREAD";
 inline constexpr std::string_view kReaderVersion = "1.0";
 
@@ -17,20 +19,21 @@ inline constexpr std::string_view kReaderVersion = "1.0";
 // directory when that lies outside the drive.
 std::string ReaderSettingsFallback();
 
-// What the last run did, for its summary and for tests.
+// What a run did, filled as it goes; the caller holds it and may read it after the run however it
+// ended.
 struct ReaderRunInfo {
   std::string collection_dir;
   ReaderCounts counts;
 };
-const ReaderRunInfo& LastReaderRun();
 
 // The one-line summary printed after the terminal is restored.
 std::string ReaderSummary(const ReaderRunInfo& run);
 
-// The program's main body (every module started before it).
-void ReaderMain();
+// The program's work in the run: result starts afresh and records the run.
+void ReaderMain(ProgramRun& run, ReaderRunInfo& result);
 
-// The whole program on the console and clock in force. Returns the exit code.
-int RunReader();
+// The whole program on the console and clock in force, in a run of the program shell, recorded in
+// result. Returns the exit code.
+int RunReader(ReaderRunInfo& result);
 
 }  // namespace zemp

@@ -1,12 +1,13 @@
 #pragma once
-// What one run of the reader works with: the collection directory, its private temporary
-// directory, the topic opened last (kept while its file stays as it was), and counts for the
+// What one run of the reader works with: the collection directory, the run's settings, its
+// private temporary directory, the topic opened last (kept while its file stays as it was), and counts for the
 // summary printed at the end.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "collection/reader_settings.h"
 #include "reader/private_temp.h"
 #include "reader/topic_packet.h"
 #include "viewer/text_browser.h"
@@ -26,10 +27,12 @@ inline constexpr std::string_view kSpillFileName = "TOPIC.ZMP";
 
 class ReaderSession {
  public:
-  explicit ReaderSession(std::string dir) : dir_(std::move(dir)) {}
+  ReaderSession(std::string dir, ReaderSettings& settings)
+      : dir_(std::move(dir)), settings_(settings) {}
 
   const std::string& Dir() const { return dir_; }
   void SetDir(std::string dir) { dir_ = std::move(dir); }
+  ReaderSettings& Settings() { return settings_; }
   const PrivateTempDir& Temp() const { return temp_; }
   ReaderCounts& Counts() { return counts_; }
   // What the message viewer keeps from one message to the next.
@@ -42,6 +45,7 @@ class ReaderSession {
 
  private:
   std::string dir_;
+  ReaderSettings& settings_;  // the program run's
   PrivateTempDir temp_;
   ReaderCounts counts_;
   BrowserMemory viewer_memory_;

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "collection/colour_scheme.h"
-#include "collection/path_dialog.h"
 #include "collection/reader_settings.h"
 #include "platform/dos_path.h"
 #include "reader/list_screen.h"
 #include "reader/message_list.h"
 #include "reader/options_menu.h"
 #include "reader/search_screen.h"
+#include "shell/path_dialog.h"
 #include "ui/keyboard.h"
 #include "util/files.h"
 #include "util/paths.h"
@@ -119,7 +119,7 @@ void RunTopicList(ReaderSession& session) {
         RunSearch(session, topics, key == 'C');
         reload = true;
         break;
-      case 'O': RunOptionsMenu(); break;
+      case 'O': RunOptionsMenu(session.Settings()); break;
       case 'D': {
         std::string dir = AddBackslash(session.Dir());
         if (!AskCollectionDir(dir, " ZEMP Directory ", SchemeColour(ColourRole::kWindow),
@@ -128,7 +128,7 @@ void RunTopicList(ReaderSession& session) {
           break;
         }
         session.SetDir(AddBackslash(DosFullPath(dir)));
-        Settings().collection_dir = session.Dir();
+        session.Settings().collection_dir = session.Dir();
         list = ListView{};
         reload = true;
         break;

@@ -1,23 +1,25 @@
 #pragma once
-// Shared set-up of the collection and compressor tests: a temporary directory that is drive C:
-// and the current directory, the in-memory console, the fake clock, an empty environment, every
-// module started as a program starts them, and plain packets made to order.
+// Shared set-up of the collection, shell and compressor tests: a temporary directory that is
+// drive C: and the current directory, the in-memory console, the fake clock, an empty
+// environment, every module started as a program starts them (a run of the program shell), and
+// plain packets made to order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "../platform/temp_dir.h"
-#include "collection/collection_module.h"
 #include "packet/records.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
 #include "platform/process.h"
+#include "shell/program_run.h"
 
 namespace zemp::testing {
 
@@ -70,13 +72,18 @@ class CollectionFixture : public ::testing::Test {
     OverrideOwnHostPath(tmp.Host("BIN/ZEMPPACK"));
   }
   void TearDown() override {
-    CollectionExit();
+    program.reset();
     SetConsole(nullptr);
     SetClock(nullptr);
   }
 
-  // Starts every module as a program does (the current directory is the temporary one).
-  void StartModules() { StartProgramModules(); }
+  // Starts every module as a program does (the current directory is the temporary one), in a
+  // fresh run.
+  void StartModules() { program.emplace(); }
+  // The run's exit processing.
+  void EndRun() {
+    if (program) program->End();
+  }
 
   // Host files of the temporary directory, relative names with "/".
   void Write(const std::string& rel, const std::string& content) { tmp.WriteFile(rel, content); }
@@ -102,6 +109,7 @@ class CollectionFixture : public ::testing::Test {
   ProcessOverrides process_overrides;
   MemoryConsole console;
   FakeClock clock;
+  std::optional<ProgramRun> program;  // the run StartModules made
 };
 
 }  // namespace zemp::testing

@@ -10,10 +10,10 @@
 
 #include <filesystem>
 
-#include "collection/collection_module.h"
 #include "collection_fixture.h"
 #include "packet_test_support.h"
 #include "platform/program_exit.h"
+#include "shell/program_run.h"
 
 namespace zemp {
 namespace {
@@ -109,7 +109,7 @@ TEST_F(ClaimCollectionTest, CollectionInUseIsRefusedAndNothingChanges) {
   ASSERT_EQ(other.Take("C:\\ZEMP"), Outcome::kTaken);
   const auto before = Files("ZEMP");
   try {
-    ClaimCollection("C:\\LINK\\");
+    program->ClaimCollection("C:\\LINK\\");
     ADD_FAILURE() << "the claim went through";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, kExitCollectionInUse);
@@ -119,11 +119,11 @@ TEST_F(ClaimCollectionTest, CollectionInUseIsRefusedAndNothingChanges) {
 }
 
 TEST_F(ClaimCollectionTest, ClaimHoldsTheLockToTheEndOfTheExitProcessingAndClearsLeftovers) {
-  ClaimCollection("C:\\ZEMP\\");
+  program->ClaimCollection("C:\\ZEMP\\");
   EXPECT_TRUE(recorder.messages.empty());
   EXPECT_EQ(Names("ZEMP"), std::vector<std::string>{"CRT.ZMP"});
   EXPECT_EQ(CollectionLock().Take("C:\\ZEMP"), Outcome::kInUse);
-  CollectionExit();
+  EndRun();
   EXPECT_EQ(CollectionLock().Take("C:\\ZEMP"), Outcome::kTaken);
 }
 

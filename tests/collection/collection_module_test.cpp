@@ -1,133 +1,15 @@
+// The collection module's message box, drawn in a run of the program shell.
 #include "collection/collection_module.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
-#include "collection/colour_scheme.h"
-#include "collection/path_dialog.h"
-#include "collection/reader_settings.h"
 #include "collection_fixture.h"
-#include "errors/error_context.h"
 #include "packet/message_box.h"
-#include "platform/dos_path.h"
-#include "platform/program_exit.h"
-#include "ui/printer.h"
-#include "ui/windows.h"
 
 namespace zemp {
 namespace {
 
-using testing::CollectionFixture;
-
-class FindCollectionDirTest : public CollectionFixture {
- protected:
-  void SetUp() override {
-    CollectionFixture::SetUp();
-    StartModules();
-  }
-  std::string Find(std::string dir = "") {
-    FindCollectionDir(dir);
-    return dir;
-  }
-};
-
-TEST_F(FindCollectionDirTest, VariableNamingADirectoryWinsWithoutSearch) {
-  tmp.MakeDir("SNIP");
-  Write("OTHER/CRT.ZMP", "x");
-  OverrideEnvironment({{"ZEMP", "c:/snip"}});
-  EXPECT_EQ(Find(), "C:\\SNIP\\");
-}
-
-// Each is said once in a message box (read back at its key) before the search takes over.
-TEST_F(FindCollectionDirTest, VariableNamingAFileOrNothingFallsBackToTheSearch) {
-  Write("NOTADIR", "x");
-  Write("DEEP/DOWN/DOS.ZMP", "x");
-  for (const std::string value : {"C:\\NOTADIR", "C:\\MISSING", "C:\\DEEP\\DOWN\\DOS.ZMP"}) {
-    SCOPED_TRACE(value);
-    OverrideEnvironment({{"ZEMP", value}});
-    std::string row;
-    console.PushAction([&] { row = console.RowText(13); });
-    console.PushKey(0x1C0D);
-    EXPECT_EQ(Find(), "C:\\DEEP\\DOWN\\");
-    EXPECT_EQ(console.KeysLeft(), 0u);
-    EXPECT_NE(row.find("ZEMP: \"" + value + "\" is not a directory"), std::string::npos) << row;
-  }
-  // Not set or empty: nothing to say.
-  OverrideEnvironment({{"ZEMP", ""}});
-  EXPECT_EQ(Find(), "C:\\DEEP\\DOWN\\");
-  EXPECT_EQ(console.KeysRead(), 3u);
-}
-
-TEST(NotADirectoryText, NamesThePathAndFitsAMessageBox) {
-  EXPECT_EQ(NotADirectoryText("C:\\NOWHERE"), "\"C:\\NOWHERE\" is not a directory");
-  EXPECT_EQ(NotADirectoryText("", "ZEMP"), "ZEMP: \"\" is not a directory");
-  const std::string long_path = "C:\\" + std::string(200, 'D') + "\\END.TXT";
-  const std::string text = NotADirectoryText(long_path, "ZEMP");
-  EXPECT_LE(text.size(), 74u);  // the widest text a button message shows on 80 columns
-  EXPECT_EQ(text.rfind("ZEMP: \"...DDD", 0), 0u) << text;  // shortened at its start
-  EXPECT_NE(text.find("DDD\\END.TXT\" is not a directory"), std::string::npos) << text;
-}
-
-TEST_F(FindCollectionDirTest, PacketOnlyInADirectoryOnPath) {
-  Write("TOOLS/CRT.ZMP", "x");
-  OverrideEnvironment({{"PATH", "C:\\BIN;C:\\TOOLS"}});
-  EXPECT_EQ(Find(), "C:\\TOOLS\\");
-}
-
-TEST_F(FindCollectionDirTest, PacketsInTheCurrentDirectoryComeFirst) {
-  Write("CRT.ZMP", "x");
-  Write("A/DOS.ZMP", "x");
-  EXPECT_EQ(Find(), "C:\\");
-}
-
-TEST_F(FindCollectionDirTest, NoPacketAnywhereGivesTheCurrentDirectory) {
-  tmp.MakeDir("WORK");
-  ASSERT_EQ(DosChangeDir("C:\\WORK"), 0);
-  EXPECT_EQ(Find(), "C:\\WORK");
-  ASSERT_EQ(DosChangeDir("C:\\"), 0);
-}
-
-TEST_F(FindCollectionDirTest, IncomingValueIsKeptAndCutToItsDirectory) {
-  Write("ELSEWHERE/CRT.ZMP", "x");
-  EXPECT_EQ(Find("C:\\SNIP\\CRT.ZMP"), "C:\\SNIP\\");
-}
-
-class CollectionModuleTest : public CollectionFixture {};
-
-TEST_F(CollectionModuleTest, StartupSetsActionTextAndExitRunsOnce) {
-  tmp.MakeDir("SUB");
-  StartModules();
-  EXPECT_TRUE(CollectionRunning());
-  EXPECT_EQ(ActionText(), "Print Screen And Notify TULMEX");
-  EXPECT_EQ(CollectionStartDir(), "C:\\");
-  ASSERT_EQ(DosChangeDir("C:\\SUB"), 0);
-  OpenWindow(
-      {5, 5, 5, 20},
-      {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 1, .shadow_style = 11, .effect = 21});
-  console.SetCursorShape(kCursorHidden);
-  ASSERT_TRUE(console.SetTallMode(true));
-
-  CollectionExit();
-  EXPECT_FALSE(CollectionRunning());
-  EXPECT_EQ(WindowCount(), 0);
-  EXPECT_EQ(DosCurrentDir(), "C:\\");
-  EXPECT_TRUE(console.CursorVisible());
-  EXPECT_FALSE(console.TallMode());
-
-  // A second exit does nothing: the directory changed since stays.
-  ASSERT_EQ(DosChangeDir("C:\\SUB"), 0);
-  CollectionExit();
-  EXPECT_EQ(DosCurrentDir(), "C:\\SUB");
-  ASSERT_EQ(DosChangeDir("C:\\"), 0);
-}
-
-TEST_F(CollectionModuleTest, TallModeOfTheStartIsKept) {
-  ASSERT_TRUE(console.SetTallMode(true));
-  StartModules();
-  CollectionExit();
-  EXPECT_TRUE(console.TallMode());
-}
+class CollectionModuleTest : public testing::CollectionFixture {};
 
 TEST_F(CollectionModuleTest, MessageBoxNotFatalRestoresScreen) {
   StartModules();
@@ -146,86 +28,6 @@ TEST_F(CollectionModuleTest, MessageBoxNotFatalRestoresScreen) {
   // The button's text row: column 40 - 31/2 = 25, text from column 27 in scheme colour 8.
   EXPECT_EQ(during_text.substr(26, text.size()), text);
   EXPECT_EQ(during_attrs.substr(2 * 26, 2), "B8");  // colour 8 (38) with the blink bit
-}
-
-TEST_F(CollectionModuleTest, FatalMessageEndsTheRunWithExitCodeOneAndExitProcessing) {
-  tmp.MakeDir("SUB");
-  console.PushPause();  // typed once the program runs
-  console.PushKey(0x1C0D);
-  bool after = false;
-  const int code = RunCollectionProgram([&] {
-    ASSERT_EQ(DosChangeDir("C:\\SUB"), 0);
-    ShowMessageBox("Error Extracting ZEMP pack", true);
-    after = true;
-  });
-  EXPECT_EQ(code, kFailureExitCode);
-  EXPECT_FALSE(after);
-  EXPECT_FALSE(CollectionRunning());
-  EXPECT_EQ(DosCurrentDir(), "C:\\");
-}
-
-TEST_F(CollectionModuleTest, RunTimeErrorEndsInTheErrorBoxAndTheExitProcessing) {
-  tmp.MakeDir("SUB");
-  console.PushPause();
-  console.PushKey(0x1C0D);  // dismisses the error box
-  int exits_seen = 0;
-  const int code = RunCollectionProgram([&] {
-    ASSERT_EQ(DosChangeDir("C:\\SUB"), 0);
-    OpenWindow(
-        {5, 5, 5, 20},
-        {.attr = 0x1F, .frame_attr = 0x1F, .frame_style = 1, .shadow_style = 11, .effect = 21});
-    exits_seen = CollectionRunning() ? 1 : 0;
-    throw std::out_of_range("index");
-  });
-  EXPECT_EQ(code, kFailureExitCode);
-  EXPECT_EQ(exits_seen, 1);
-  EXPECT_FALSE(CollectionRunning());
-  EXPECT_EQ(WindowCount(), 0);
-  EXPECT_EQ(DosCurrentDir(), "C:\\");
-}
-
-TEST_F(CollectionModuleTest, ReaderReadsSettingsAtStartAndWritesThemAtExit) {
-  Write("READER.INI", "COLOR=RED\r\nSORT=F\r\n");
-  OverrideOwnHostPath(tmp.Host("READER/ZEMPUPD"));
-  StartModules();
-  EXPECT_EQ(SchemeName(), "RED");
-  Settings().sort_key = 't';
-  CollectionExit();
-  EXPECT_NE(Read("READER.INI").find("SORT=t\r\n"), std::string::npos);
-}
-
-TEST_F(CollectionModuleTest, OtherProgramsNeitherReadNorWriteSettings) {
-  Write("READER.INI", "COLOR=RED\r\n");
-  OverrideOwnHostPath(tmp.Host("TOOLS/ZEMPUPD"));
-  StartModules();
-  EXPECT_EQ(SchemeName(), "LIGHTGRAY");
-  CollectionExit();
-  EXPECT_EQ(Read("READER.INI"), "COLOR=RED\r\n");
-}
-
-TEST_F(CollectionModuleTest, PrinterSettingSelectsAPortTheHostHas) {
-  Write("READER.INI", "PRINTER=LPT2\r\n");
-  OverrideOwnHostPath(tmp.Host("READER/READER"));
-  OverrideEnvironment({{"LPT1", tmp.Host("P1")}, {"LPT2", tmp.Host("P2")}});
-  StartModules();
-  EXPECT_EQ(PrinterName(), "LPT2");
-  EXPECT_EQ(Settings().printer, "LPT2");
-  CollectionExit();
-
-  // With one port only, the setting falls back to the port in use.
-  OverrideEnvironment({{"LPT1", tmp.Host("P1")}});
-  StartModules();
-  EXPECT_EQ(PrinterName(), "LPT1");
-  EXPECT_EQ(Settings().printer, "LPT1");
-}
-
-TEST_F(CollectionModuleTest, MonochromeDisplayGetsTheMonochromeTable) {
-  MemoryConsole mono{25, kAdapterEgaMono};
-  SetConsole(&mono);
-  StartModules();
-  EXPECT_EQ(SchemeColour(ColourRole::kWindow), 0x70);
-  CollectionExit();
-  SetConsole(&console);
 }
 
 }  // namespace

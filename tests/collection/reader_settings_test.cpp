@@ -17,6 +17,10 @@ class ReaderSettingsTest : public CollectionFixture {
     CollectionFixture::SetUp();
     StartModules();
   }
+  // The settings of the run, read and written.
+  ReaderSettings& Settings() { return program->Settings(); }
+  void ReadReaderSettings() { zemp::ReadReaderSettings(Settings()); }
+  int WriteReaderSettings() { return zemp::WriteReaderSettings(Settings()); }
 };
 
 TEST_F(ReaderSettingsTest, NoFileAnywhereKeepsDefaultsAndSaysItSearches) {
@@ -143,7 +147,7 @@ TEST_F(ReaderSettingsTest, WritesEveryLineInOrderAndReadsItBack) {
             "PRINTER=LPT3\r\nZEMPDIR=C:\\SNIP\\\r\nZEMPADDS=NO\r\n");
   EXPECT_FALSE(Exists("READER.$$$"));
 
-  ResetReaderSettings();
+  Settings() = DefaultReaderSettings();
   ReadReaderSettings();
   EXPECT_EQ(SchemeName(), "MAGENTA");
   EXPECT_EQ(Settings().sort_key, 'c');

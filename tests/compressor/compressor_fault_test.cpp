@@ -37,7 +37,7 @@ class CompressorFaultTest : public testing::CollectionFixture {
     StartModules();
     std::string dos = "C:\\ZEMP\\DOS.ZMP";
     CompressPacket(dos, false);
-    CollectionExit();
+    EndRun();
     ASSERT_EQ(State("DOS.ZMP"), PacketState::kCompressed);
     pristine_ = Files("ZEMP");
     OverrideEnvironment({{"ZEMP", "C:\\ZEMP"}});
@@ -52,7 +52,11 @@ class CompressorFaultTest : public testing::CollectionFixture {
   }
 
   // A run that compresses: Enter in the dialog, then Esc for any message box.
-  int RunFull() { return testing::RunTyping(console, {kKeyEnter}, kKeyEscape, RunCompressor); }
+  int RunFull() {
+    CompressorState state;
+    return testing::RunTyping(console, {kKeyEnter}, kKeyEscape,
+                              [&state] { return RunCompressor(state); });
+  }
 
   void RestorePristine() {
     std::filesystem::remove_all(tmp.Host("ZEMP"));

@@ -13,7 +13,6 @@
 #include "../collection/packet_test_support.h"
 #include "../golden/golden.h"
 #include "collection/collection_lock.h"
-#include "collection/collection_module.h"
 #include "collection/compressed_packet.h"
 #include "platform/console_keys.h"
 #include "platform/dos_path.h"
@@ -59,7 +58,7 @@ class CompressorTest : public testing::CollectionFixture {
     StartModules();
     std::string name = "C:\\ZEMP\\DOS.ZMP";
     CompressPacket(name, false);
-    CollectionExit();
+    EndRun();
     dos_packed = Read("ZEMP/DOS.ZMP");
     ASSERT_NE(dos_packed, dos);
     OverrideEnvironment({{"ZEMP", "C:\\ZEMP"}});
@@ -70,6 +69,12 @@ class CompressorTest : public testing::CollectionFixture {
   }
   PacketState CrtState() { return testing::StateIn(tmp, "ZEMP/CRT.ZMP", crt); }
 
+  // A whole run of the program; what it did stays readable afterwards.
+  int RunCompressor() { return zemp::RunCompressor(last_run); }
+  const CompressorState& Compressor() const { return last_run; }
+  std::string CompressorSummary() const { return zemp::CompressorSummary(last_run); }
+
+  CompressorState last_run;
   WatchingClock clock_;
   std::string crt, dos, grep, dos_packed;
 };
@@ -356,7 +361,7 @@ TEST_F(CompressorTest, CountPacketsCountsEveryMatchingEntry) {
 
 TEST_F(CompressorTest, ElapsedTimeProgressShowsTimeAndBar) {
   StartModules();
-  EXPECT_TRUE(ElapsedTimeProgress(50, 100));
+  EXPECT_TRUE(ElapsedTimeProgress(program->Watch(), 50, 100));
   const std::string row = console.RowBytes(16);
   EXPECT_EQ(row.substr(49, 15), "Elapsed Time : ");
   const std::size_t colon = row.find(':', 64);

@@ -19,6 +19,7 @@
 #include "collection/compressed_packet.h"
 #include "platform/dos_path.h"
 #include "publisher/demo_collection.h"
+#include "shell/program_run.h"
 
 namespace zemp {
 namespace {
@@ -192,14 +193,14 @@ TEST(ZempupdLive, ExpansionAndCompressPassShowTheirWindowsWhileTheyWork) {
   {
     std::string error;
     SetDriveRoot("");
-    StartProgramModules();
+    ProgramRun program_run;
     const bool made =
         MakeDemoCollection(std::string(ZEMP_SOURCE_DIR) + "/samples/demo", tmp.Host("ZEMP"), error);
     ASSERT_TRUE(made) << error;
     tmp.WriteFile("ZEMP/DOS.ZMP", testing::MakePacket("DOS SERVICES", 10000, 9));
     std::string name = HostToDosPath(tmp.Host("ZEMP/DOS.ZMP"));
     CompressPacket(name, false);
-    CollectionExit();
+    program_run.End();
     ASSERT_TRUE(testing::LooksCompressed(tmp.ReadFile("ZEMP/DOS.ZMP")));
   }
 

@@ -11,7 +11,7 @@
 #include "../collection/collection_fixture.h"
 #include "../collection/packet_test_support.h"
 #include "../ui/tmux_session.h"
-#include "collection/collection_module.h"
+#include "shell/program_run.h"
 #include "platform/dos_path.h"
 
 namespace zemp {

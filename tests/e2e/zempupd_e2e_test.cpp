@@ -13,8 +13,8 @@
 #include "../installer/installer_fixture.h"
 #include "../platform/temp_dir.h"
 #include "../ui/tmux_session.h"
-#include "collection/collection_module.h"
 #include "publisher/demo_collection.h"
+#include "shell/program_run.h"
 #include "util/temp_names.h"
 
 namespace zemp {
@@ -49,10 +49,10 @@ TEST(ZempupdCommandLine, WithoutATerminalItSaysSoAndTouchesNothing) {
 // The demo collection in tmp's ZEMP folder.
 void MakeDemoIn(const zemp::testing::TempDir& tmp) {
   std::string error;
-  StartProgramModules();
+  ProgramRun program_run;
   const bool made =
       MakeDemoCollection(std::string(ZEMP_SOURCE_DIR) + "/samples/demo", tmp.Host("ZEMP"), error);
-  CollectionExit();
+  program_run.End();
   ASSERT_TRUE(made) << error;
 }
 

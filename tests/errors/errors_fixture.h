@@ -1,7 +1,7 @@
 #pragma once
 // Every errors test: an in-memory console and fake clock with the UI modules started, a temporary
 // directory that is both the current directory and drive C:, and error reporting started afresh
-// for the test with what the collection module's start-up installs in force (its action text,
+// for the test with what a program's run installs at its start in force (its action text,
 // the error box for file failures and run-time errors).
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ class ErrorsTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     SetDriveRoot(tmp.path());
-    // As the collection module's start-up does.
+    // As a program's run does at its start.
     SetActionText(kNotifyAction);
     SetFileFailureHandler(ShowFileFailure);
     InstallRuntimeErrorHook(true, RuntimeErrorHandler);

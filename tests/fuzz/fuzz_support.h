@@ -9,17 +9,18 @@
 // test program; a libFuzzer entry reproduces it when given that file.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "../platform/temp_dir.h"
 #include "../support/environment.h"
 #include "../support/host_files.h"
-#include "collection/collection_module.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/memory_console.h"
 #include "platform/process.h"
+#include "shell/program_run.h"
 
 namespace zemp::testing {
 
@@ -48,10 +49,10 @@ class FuzzEnvironment {
     console_.SetKeyWhenEmpty(KeyWord{13});
     OverrideEnvironment({});
     OverrideOwnHostPath(dir_.Host("BIN/ZEMPUPD"));
-    StartProgramModules();
+    run_.emplace();
   }
   ~FuzzEnvironment() {
-    CollectionExit();
+    run_.reset();
     SetConsole(nullptr);
     SetClock(nullptr);
   }
@@ -65,6 +66,7 @@ class FuzzEnvironment {
   ProcessOverrides process_overrides_;
   MemoryConsole console_;
   FakeClock clock_;
+  std::optional<ProgramRun> run_;
 };
 
 }  // namespace zemp::testing

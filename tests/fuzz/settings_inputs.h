@@ -67,9 +67,8 @@ struct SettingsSnapshot {
   bool operator==(const SettingsSnapshot&) const = default;
 };
 
-inline SettingsSnapshot TakeSettings() {
-  const ReaderSettings& s = Settings();
-  return {SchemeName(),
+inline SettingsSnapshot TakeSettings(const ReaderSettings& s) {
+  return {s.colours.Name(),
           std::string(1, s.sort_key),
           s.text_ext,
           s.printer,
@@ -82,23 +81,22 @@ inline SettingsSnapshot TakeSettings() {
 inline std::string RunSettingsFileInput(std::string_view bytes) {
   WriteHostFile("READER.INI", bytes);
   CurrentConsole().SetTallMode(false);
-  ResetReaderSettings();
-  ReadReaderSettings();
-  const ReaderSettings& s = Settings();
+  ReaderSettings s = DefaultReaderSettings();
+  ReadReaderSettings(s);
   if (std::string_view("cfnst").find(s.sort_key) == std::string_view::npos) return "sort key";
   if (s.text_ext.empty() || s.text_ext.size() > 8) return "text extension length";
   if (s.printer.empty() || s.printer.size() > 4) return "printer length";
   if (!DriveOrDirExists(s.collection_dir) || !DriveOrDirExists(s.extract_dir)) {
     return "a directory that does not exist";
   }
-  const SettingsSnapshot first = TakeSettings();
-  if (const int code = WriteReaderSettings(); code != 0) {
+  const SettingsSnapshot first = TakeSettings(s);
+  if (const int code = WriteReaderSettings(s); code != 0) {
     return "writing gave " + std::to_string(code);
   }
   CurrentConsole().SetTallMode(false);
-  ResetReaderSettings();
-  ReadReaderSettings();
-  if (!(TakeSettings() == first)) return "the file written does not read back the same";
+  ReaderSettings again = DefaultReaderSettings();
+  ReadReaderSettings(again);
+  if (!(TakeSettings(again) == first)) return "the file written does not read back the same";
   return "";
 }
 

@@ -14,6 +14,7 @@
 #include "../packet/packet_test_util.h"
 #include "installer_fixture.h"
 #include "platform/program_exit.h"
+#include "shell/program_run.h"
 
 namespace zemp {
 namespace {
@@ -230,9 +231,9 @@ TEST_F(InstallerTest, VeryLongCollectionPathEndsClearly) {
 TEST_F(InstallerTest, ReadOnlyCollectionDirectoryIsReportedAndChangesNothing) {
   namespace fs = std::filesystem;
   std::string error;
-  StartProgramModules();
+  ProgramRun program_run;
   ASSERT_TRUE(MakeDemoCollection(Source("samples/demo"), tmp.Host("RO"), error)) << error;
-  CollectionExit();
+  program_run.End();
   MakeInstaller(SampleUpdate());
   OverrideEnvironment({{"ZEMP", "C:\\RO"}});
   std::map<std::string, std::string> before;

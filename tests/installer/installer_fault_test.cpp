@@ -9,6 +9,7 @@
 #include "../support/kill_trials.h"
 #include "../support/scripted_run.h"
 #include "collection/collection_lock.h"
+#include "shell/program_run.h"
 #include "installer_fixture.h"
 
 namespace zemp {
@@ -88,9 +89,9 @@ class InstallerFaultTest : public testing::InstallerTest {
     if (!testing::LooksCompressed(bytes)) return bytes;
     tmp.WriteFile("CHECK2/" + name, bytes);
     std::string dos = "C:\\CHECK2\\" + name;
-    StartProgramModules();
+    ProgramRun program_run;
     ExpandPacket(dos);
-    CollectionExit();
+    program_run.End();
     const std::string plain = tmp.ReadFile("CHECK2/" + name);
     std::filesystem::remove_all(tmp.Host("CHECK2"));
     return plain;

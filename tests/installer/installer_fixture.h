@@ -15,7 +15,6 @@
 
 #include "../platform/temp_dir.h"
 #include "../support/host_files.h"
-#include "collection/collection_module.h"
 #include "collection/compressed_packet.h"
 #include "installer/installer_main.h"
 #include "installer/payload.h"
@@ -32,6 +31,7 @@
 #include "publisher/demo_collection.h"
 #include "publisher/distribution_packet.h"
 #include "publisher/installer_payload.h"
+#include "shell/program_run.h"
 
 namespace zemp::testing {
 
@@ -97,7 +97,6 @@ class InstallerTest : public ::testing::Test {
     ASSERT_EQ(DosChangeDir("C:\\ZEMP"), 0);
   }
   void TearDown() override {
-    if (CollectionRunning()) CollectionExit();
     SetConsole(nullptr);
     SetClock(nullptr);
   }
@@ -122,9 +121,9 @@ class InstallerTest : public ::testing::Test {
   // The demo collection of the samples in C:\ZEMP, with the closing note.
   void MakeDemo() {
     std::string error;
-    StartProgramModules();
+    ProgramRun program_run;
     const bool made = MakeDemoCollection(Source("samples/demo"), tmp.Host("ZEMP"), error);
-    CollectionExit();
+    program_run.End();
     ASSERT_TRUE(made) << error;
   }
 
@@ -164,12 +163,15 @@ class InstallerTest : public ::testing::Test {
     OverrideEnvironment({{"ZEMP", dos}});
   }
 
-  // A run on a fresh packet store, kept for looking at until the next run.
+  // A whole run of the program on a fresh packet store; what it did and the store stay for
+  // looking at until the next run.
   int Run() {
     store_ = std::make_unique<PacketStore>();
-    return RunInstallerOn(*store_);
+    return RunInstaller(last_run, store_.get());
   }
   PacketStore& Store() { return *store_; }
+  const UpdateState& UpdateRun() const { return last_run.update; }
+  std::string UpdateSummary() const { return zemp::UpdateSummary(last_run.update); }
 
   std::string Collection(const std::string& name) const { return tmp.ReadFile("ZEMP/" + name); }
 
@@ -179,9 +181,9 @@ class InstallerTest : public ::testing::Test {
     if (!LooksCompressed(bytes)) return bytes;
     tmp.WriteFile("CHECK/" + name, bytes);
     std::string dos = "C:\\CHECK\\" + name;
-    StartProgramModules();
+    ProgramRun program_run;
     ExpandPacket(dos);
-    CollectionExit();
+    program_run.End();
     const std::string plain = tmp.ReadFile("CHECK/" + name);
     std::filesystem::remove_all(tmp.Host("CHECK"));
     return plain;
@@ -196,6 +198,7 @@ class InstallerTest : public ::testing::Test {
     return files;
   }
 
+  InstallerRun last_run;
   TempDir tmp;
   ProcessOverrides process_overrides;
   MemoryConsole console;

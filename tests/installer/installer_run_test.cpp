@@ -11,6 +11,7 @@
 #include "packet/packet_file.h"
 #include "packet/text_blocks.h"
 #include "platform/program_exit.h"
+#include "shell/program_run.h"
 #include "util/strings.h"
 
 namespace zemp {
@@ -172,9 +173,9 @@ TEST_F(InstallerRunTest, TouchedGrepPacketIsCountedButNeverCompressed) {
   tmp.WriteFile("demo/DOS.ZMP/.compress", "");
   tmp.WriteFile("demo/GREPZEMP.ZMP/.compress", "");
   std::string error;
-  StartProgramModules();
+  ProgramRun program_run;
   ASSERT_TRUE(MakeDemoCollection(tmp.Host("demo"), tmp.Host("ZEMP"), error)) << error;
-  CollectionExit();
+  program_run.End();
   ASSERT_TRUE(LooksCompressed(Collection("GREPZEMP.ZMP")));
   WriteSnippet("upd/DOS.ZMP/1.txt", "New DOS", "new\n");
   WriteSnippet("upd/GREPZEMP.ZMP/1.txt", "New grep", "new grep\n");

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "installer_fixture.h"
+#include "shell/program_run.h"
 #include "util/strings.h"
 
 namespace zemp {
@@ -25,9 +26,9 @@ class LinksAndTwinsTest : public InstallerTest {
     WriteSnippet("src" + n + "/CRT.ZMP/1.txt", subject, subject + " text\n");
     if (compressed) tmp.WriteFile("src" + n + "/CRT.ZMP/.compress", "");
     std::string error;
-    StartProgramModules();
+    ProgramRun program_run;
     const bool ok = MakeDemoCollection(tmp.Host("src" + n), tmp.Host("made" + n), error);
-    CollectionExit();
+    program_run.End();
     ASSERT_TRUE(ok) << error;
     std::filesystem::create_directories(std::filesystem::path(tmp.Host(rel)).parent_path());
     std::filesystem::rename(tmp.Host("made" + n + "/CRT.ZMP"), tmp.Host(rel));

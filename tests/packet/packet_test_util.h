@@ -164,7 +164,7 @@ class PacketErrorBoxTest : public PacketTest {
     SetConsole(&con_);
     SetClock(&clock_);
     StartUserInterface();
-    SetFileFailureHandler(ShowFileFailure);  // as the collection module's start-up does
+    SetFileFailureHandler(ShowFileFailure);  // as a program's run does at its start
     con_.SetKeyWhenEmpty(KeyWord{13});
   }
   ~PacketErrorBoxTest() override {

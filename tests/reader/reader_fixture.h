@@ -14,7 +14,6 @@
 #include "../golden/golden.h"
 #include "../platform/temp_dir.h"
 #include "../support/host_files.h"
-#include "collection/collection_module.h"
 #include "collection/compressed_packet.h"
 #include "platform/clock.h"
 #include "platform/console_keys.h"
@@ -25,6 +24,7 @@
 #include "publisher/distribution_packet.h"
 #include "reader/reader_main.h"
 #include "reader/topic_packet.h"
+#include "shell/program_run.h"
 
 namespace zemp::testing {
 
@@ -40,7 +40,6 @@ class ReaderTest : public ::testing::Test {
     ASSERT_EQ(DosChangeDir("C:\\WORK"), 0);
   }
   void TearDown() override {
-    if (CollectionRunning()) CollectionExit();
     SetMemoryExpandLimit(kMemoryExpandLimit);
     SetConsole(nullptr);
     SetClock(nullptr);
@@ -51,9 +50,9 @@ class ReaderTest : public ::testing::Test {
   // The demo collection of the samples in C:\ZEMP (DOS.ZMP compressed), without its closing note.
   void MakeDemo() {
     std::string error;
-    StartProgramModules();
+    ProgramRun program_run;
     const bool made = MakeDemoCollection(Source("samples/demo"), tmp.Host("ZEMP"), error);
-    CollectionExit();
+    program_run.End();
     ASSERT_TRUE(made) << error;
     std::filesystem::remove(tmp.Host("ZEMP/NEWFOR.290"));
   }
@@ -70,9 +69,9 @@ class ReaderTest : public ::testing::Test {
     tmp.WriteFile("ZEMP/" + name, BuildDistributionPacket({topic}, title));
     if (compress) {
       std::string dos = "C:\\ZEMP\\" + name;
-      StartProgramModules();
+      ProgramRun program_run;
       CompressPacket(dos, false);
-      CollectionExit();
+      program_run.End();
     }
   }
 
@@ -109,7 +108,7 @@ class ReaderTest : public ::testing::Test {
   int Run() {
     const auto before = CollectionFiles();
     console.SetKeyWhenEmpty(kKeyEscape);
-    const int code = RunReader();
+    const int code = RunReader(last_run);
     console.SetKeyWhenEmpty(std::nullopt);
     EXPECT_EQ(CollectionFiles(), before) << "the collection changed";
     EXPECT_TRUE(std::filesystem::is_empty(tmp.Host("TMP"))) << "temporary files left behind";
@@ -121,6 +120,10 @@ class ReaderTest : public ::testing::Test {
     return "From: " + from + "\nTo: " + to + "\nSubject: " + subject + "\nDate: " + date + "\n\n" + body;
   }
 
+  // What the last run did.
+  const ReaderRunInfo& LastReaderRun() const { return last_run; }
+
+  ReaderRunInfo last_run;
   TempDir tmp;
   ProcessOverrides process_overrides;
   MemoryConsole console;

@@ -246,7 +246,7 @@ TEST_F(ReaderRun, APacketChangedOnDiskIsReadAgainWhenReopened) {
   Type(kKeyEnter);
   ScreenAtNextKey(second);
   console.SetKeyWhenEmpty(kKeyEscape);
-  EXPECT_EQ(RunReader(), 0);
+  EXPECT_EQ(RunReader(last_run), 0);
   EXPECT_NE(Row(first, 1).find("1 messages"), std::string::npos) << first;
   EXPECT_NE(Row(second, 1).find("2 messages"), std::string::npos) << second;
   EXPECT_NE(Row(second, 4).find("Two"), std::string::npos) << second;
@@ -396,7 +396,7 @@ TEST_F(ReaderRun, LeftoversOfAKilledReaderAreRemovedAtTheNextStart) {
   tmp.WriteFile("TMP/zempread." + std::to_string(::getpid()) + ".live/MESSAGE.TXT", "a running reader's");
   tmp.WriteFile("TMP/other.1.x/keep", "not ours");
   console.SetKeyWhenEmpty(kKeyEscape);
-  EXPECT_EQ(RunReader(), 0);
+  EXPECT_EQ(RunReader(last_run), 0);
   EXPECT_FALSE(tmp.Exists("TMP/zempread.999999999.abcdef"));
   EXPECT_TRUE(tmp.Exists("TMP/zempread." + std::to_string(::getpid()) + ".live/MESSAGE.TXT"));
   EXPECT_TRUE(tmp.Exists("TMP/other.1.x/keep"));

@@ -1,4 +1,4 @@
-#include "collection/command_line.h"
+#include "shell/command_line.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "collection/run_summary.h"
+#include "shell/run_summary.h"
 
 #include "platform/dos_path.h"
 

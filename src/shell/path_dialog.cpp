@@ -1,9 +1,13 @@
-#include "collection/path_dialog.h"
+#include "shell/path_dialog.h"
 
+#include "collection/colour_scheme.h"
 #include "packet/message_box.h"
+#include "platform/dos_path.h"
 #include "ui/keyboard.h"
 #include "ui/prompts.h"
+#include "ui/windows.h"
 #include "util/files.h"
+#include "util/paths.h"
 
 namespace zemp {
 namespace {
@@ -14,6 +18,30 @@ constexpr std::size_t kMaxShownPath = 46;
 constexpr std::string_view kLabel = " ZEMP Files Path : ";
 
 }  // namespace
+
+void FindCollectionDir(std::string& dir) {
+  const std::string env = GetEnvVar("ZEMP");
+  if (IsDirectory(env)) {
+    dir = AddBackslash(DosFullPath(env));
+  } else if (!env.empty()) {
+    // Said once, so that a user is never sent to another directory without knowing why.
+    ShowMessageBox(NotADirectoryText(env, "ZEMP"), false);
+  }
+  if (dir.empty()) {
+    for (const char* name : {"*.ZMP", "CRT.ZMP", "DOS.ZMP"}) {
+      dir = FindFile(name);
+      if (!dir.empty()) break;
+    }
+  }
+  dir = dir.empty() ? DosCurrentDir() : DirPart(dir);
+}
+
+void SearchCollectionDir(std::string& dir) {
+  ShowStatusWindow(SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kStatusFrame),
+                   SchemeColour(ColourRole::kHighlight), ".. Finding ZEMP path ");
+  FindCollectionDir(dir);
+  CloseWindow();
+}
 
 std::string NotADirectoryText(std::string_view path, std::string_view source) {
   std::string shown(path);
