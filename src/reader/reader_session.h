@@ -37,6 +37,8 @@ class ReaderSession {
   ReaderCounts& Counts() { return counts_; }
   // What the message viewer keeps from one message to the next.
   BrowserMemory& ViewerMemory() { return viewer_memory_; }
+  // The text the search dialog offers: the last one asked for in this session.
+  std::string& SearchText() { return search_text_; }
 
   // The topic packet at path, opened afresh when fresh is set or unless the one opened last is
   // that file unchanged (same size and modification time). A damaged packet is shown in a message
@@ -49,6 +51,7 @@ class ReaderSession {
   PrivateTempDir temp_;
   ReaderCounts counts_;
   BrowserMemory viewer_memory_;
+  std::string search_text_;
   TopicPacket topic_;
   std::int64_t topic_size_ = -1;
   std::int64_t topic_time_ = 0;

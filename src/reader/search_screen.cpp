@@ -13,9 +13,6 @@
 namespace zemp {
 namespace {
 
-// The text the search dialog offers; it keeps the last one for the run.
-std::string asked_text;
-
 constexpr std::string_view kHeading = " Packet       Number Subject                   Line";
 constexpr std::string_view kKeys =
     " ~F1~ Help  ~Enter~ View  ~Esc~ Back  (~Esc~ stops a search that runs)";
@@ -30,6 +27,7 @@ std::string ResultRow(const SearchHit& hit) {
 
 void RunSearch(ReaderSession& session, const std::vector<TopicInfo>& topics, bool case_sensitive) {
   std::uint8_t exit_key = 0;
+  std::string& asked_text = session.SearchText();
   InputDialog(asked_text, case_sensitive ? " Search (exact case) " : " Search (case ignored) ",
               " Find : ", SchemeColour(ColourRole::kWindow), SchemeColour(ColourRole::kInputField),
               SchemeColour(ColourRole::kHighlight), 0, exit_key);

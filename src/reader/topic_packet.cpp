@@ -60,7 +60,12 @@ std::uint32_t memory_expand_limit = kMemoryExpandLimit;
 }  // namespace
 
 std::uint32_t MemoryExpandLimit() { return memory_expand_limit; }
-void SetMemoryExpandLimit(std::uint32_t bytes) { memory_expand_limit = bytes; }
+
+MemoryExpandLimitOverride::MemoryExpandLimitOverride(std::uint32_t bytes)
+    : before_(memory_expand_limit) {
+  memory_expand_limit = bytes;
+}
+MemoryExpandLimitOverride::~MemoryExpandLimitOverride() { memory_expand_limit = before_; }
 
 bool LooksLikeArchive(std::string_view b) {
   return (b.size() >= 2 && b[0] == 'P' && b[1] == 'K') ||

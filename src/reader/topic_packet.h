@@ -54,9 +54,21 @@ std::uint32_t ExpandedSize(DosFile& file);
 // Compressed topics up to this plain size are expanded in memory; larger ones, when a spill file
 // is given, into that file, so that memory holds one topic's index and one message.
 inline constexpr std::uint32_t kMemoryExpandLimit = 4u << 20;
-// The limit in force (tests lower it so that a small topic takes the spill file's path).
+// The limit in force: kMemoryExpandLimit unless a MemoryExpandLimitOverride lives.
 std::uint32_t MemoryExpandLimit();
-void SetMemoryExpandLimit(std::uint32_t bytes);
+
+// Lowers (or raises) the limit while it lives and puts the one before back when it ends: a test
+// holds one so that a small topic takes the spill file's path.
+class MemoryExpandLimitOverride {
+ public:
+  explicit MemoryExpandLimitOverride(std::uint32_t bytes);
+  ~MemoryExpandLimitOverride();
+  MemoryExpandLimitOverride(const MemoryExpandLimitOverride&) = delete;
+  MemoryExpandLimitOverride& operator=(const MemoryExpandLimitOverride&) = delete;
+
+ private:
+  std::uint32_t before_;
+};
 
 class TopicPacket {
  public:

@@ -40,7 +40,6 @@ class ReaderTest : public ::testing::Test {
     ASSERT_EQ(DosChangeDir("C:\\WORK"), 0);
   }
   void TearDown() override {
-    SetMemoryExpandLimit(kMemoryExpandLimit);
     SetConsole(nullptr);
     SetClock(nullptr);
   }

@@ -149,7 +149,7 @@ TEST_F(ReaderRun, CollectionSearchFindsInCompressedTopicsAndEnterViewsTheMatchin
 
 TEST_F(ReaderRun, ACompressedTopicOverTheMemoryLimitIsExpandedIntoThePrivateDirectory) {
   MakeDemo();
-  SetMemoryExpandLimit(100);  // DOS.ZMP holds more
+  const MemoryExpandLimitOverride small_limit(100);  // DOS.ZMP holds more
   std::vector<std::string> spilled;
   std::string view;
   TypeAll({kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter});
@@ -162,7 +162,6 @@ TEST_F(ReaderRun, ACompressedTopicOverTheMemoryLimitIsExpandedIntoThePrivateDire
     }
   });
   EXPECT_EQ(Run(), 0);
-  SetMemoryExpandLimit(kMemoryExpandLimit);
   std::sort(spilled.begin(), spilled.end());
   EXPECT_EQ(spilled, (std::vector<std::string>{"MESSAGE.TXT", "TOPIC.ZMP"}));
   EXPECT_NE(Row(view, 2).find("Free space on a drive"), std::string::npos) << view;
