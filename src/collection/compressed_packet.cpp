@@ -63,7 +63,7 @@ class PacketWindow {
   PacketWindow(bool show, BarPlace bar, std::string_view title) {
     if (!show) return;
     open_ = OpenFramedWindow({bar.row - 1, bar.col - 2, 3, 65},
-                             SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+                             SchemeWindowStyle(kFrameSingle, kShadowRight, kEffectExplode), kEdgeRaised);
     if (open_) WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);
   }
   ~PacketWindow() { Close(); }

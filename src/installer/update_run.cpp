@@ -139,7 +139,7 @@ void UpdateWork::MergeMessages() {
   WriteCollectionPathLine(s.collection_dir);
   s.item_counter = 0;
   StartTimer(run_.Watch());
-  OpenFramedWindow({15, 5, 5, 68}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+  OpenFramedWindow({15, 5, 5, 68}, SchemeWindowStyle(kFrameSingle, kShadowRight, kEffectExplode), kEdgeRaised);
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle),
              " Update ZEMP : " + NamePart(s.work_name) + " ");
 
@@ -207,7 +207,7 @@ void UpdateWork::MergeMessages() {
 }
 
 void UpdateWork::CompressTouchedFiles() {
-  OpenSunkenWindow({16, 20, 3, 35}, SchemeWindowStyle(4, kShadowRight, kEffectExplode));
+  OpenSunkenWindow({16, 20, 3, 35}, SchemeWindowStyle(kFrameDouble, kShadowRight, kEffectExplode));
   s.asked = true;
   const bool yes =
       AskYesNo(17, 22, SchemeColour(ColourRole::kText), " Compress Files (Y/N) ", 'Y', s.answer);

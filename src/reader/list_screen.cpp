@@ -107,7 +107,7 @@ void ShowKeyHelp(std::string_view title, const std::vector<std::string>& lines) 
   const int width = 60;
   const int top = std::max(1, (ScreenHeight() - height) / 2 + 1);
   const int left = (ScreenWidth() - width) / 2 + 1;
-  if (!OpenWindow({top, left, height, width}, SchemeWindowStyle(3, kShadowRight, kEffectPlain))) {
+  if (!OpenWindow({top, left, height, width}, SchemeWindowStyle(kFrameSingle, kShadowRight, kEffectPlain))) {
     return;
   }
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);

@@ -42,7 +42,7 @@ char AskSortKey(char current) {
   const std::vector<std::string> lines = {" ~C~onference", " ~N~umber", " ~F~rom", " ~S~ubject",
                                           " ~T~o"};
   const int top = (ScreenHeight() - 7) / 2 + 1, left = 30;
-  if (!OpenWindow({top, left, 7, 20}, SchemeWindowStyle(3, kShadowRight, kEffectPlain))) {
+  if (!OpenWindow({top, left, 7, 20}, SchemeWindowStyle(kFrameSingle, kShadowRight, kEffectPlain))) {
     return current;
   }
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " SORT BY ");

@@ -108,7 +108,7 @@ void RunOptionsMenu(ReaderSettings& settings) {
   int item = 0;
   for (;;) {
     if (!OpenWindow({top, left, height, kWidth},
-                    SchemeWindowStyle(3, kShadowRight, kEffectPlain))) {
+                    SchemeWindowStyle(kFrameSingle, kShadowRight, kEffectPlain))) {
       return;
     }
     WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), " OPTIONS ");

@@ -39,7 +39,7 @@ void RunCompressPass(Stopwatch& watch, std::string_view title, int total,
                                 }};
   tally.item_counter = 0;
   StartTimer(watch);
-  OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(3, kShadowRight, kEffectExplode), kEdgeRaised);
+  OpenFramedWindow({15, 8, 6, 65}, SchemeWindowStyle(kFrameSingle, kShadowRight, kEffectExplode), kEdgeRaised);
   WriteTitle(kTitleTop, kTitleCentre, SchemeColour(ColourRole::kTitle), title);
 
   std::optional<CompressItem> item = next();

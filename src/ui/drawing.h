@@ -19,8 +19,11 @@ inline constexpr int kEffectPlain = 21;
 // Edge styles of edged boxes.
 inline constexpr int kEdgeRaised = 7;
 inline constexpr int kEdgeSunken = 8;
-// Frame style of panel windows.
-inline constexpr int kFramePanel = 11;
+// Frame styles: the frame character sets windows and boxes use.
+inline constexpr int kFrameNone = 0;
+inline constexpr int kFrameSingle = 3;  // single lines
+inline constexpr int kFrameDouble = 4;  // double lines
+inline constexpr int kFramePanel = 11;  // panel windows
 
 // Every cell of the rectangle gets the character and the attribute (its right edge limited to the
 // screen width; nothing when it has no rows).

@@ -78,7 +78,7 @@ void InputDialog(std::string& text, std::string_view title, std::string_view lab
   const bool opened = OpenFramedWindow({row, col, 3, 65},
                                        {.attr = attr,
                                         .frame_attr = attr,
-                                        .frame_style = 3,
+                                        .frame_style = kFrameSingle,
                                         .shadow_style = kShadowLeft,
                                         .effect = kEffectExplode},
                                        kEdgeSunken);

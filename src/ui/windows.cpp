@@ -95,7 +95,7 @@ void InitWindows(std::uint8_t attr, bool clear) {
   r0.outer_height = 0;
   r0.width = Byte(ScreenWidth());
   r0.attr = r0.frame_attr = Con().TextAttr();
-  r0.frame_style = 0;
+  r0.frame_style = kFrameNone;
   r0.shadow_style = kShadowNone;
   r0.open_effect = kEffectPlain;
   r0.cursor_col = Byte(Con().CursorCol());
@@ -131,7 +131,7 @@ bool OpenWindow(const Rect& box, const WindowStyle& style) {
 
 bool OpenFramedWindow(const Rect& box, const WindowStyle& style, int edge) {
   WindowStyle unframed = style;
-  unframed.frame_style = 0;
+  unframed.frame_style = kFrameNone;
   if (!OpenWindow(box, unframed)) return false;
   const int frame_style = style.frame_style < 2 || style.frame_style > 4 ? 3 : style.frame_style;
   WindowRecord& r = stack.records[static_cast<std::size_t>(stack.top)];
@@ -180,7 +180,7 @@ bool OpenStatusWindow(int row, int col, std::uint8_t attr, std::uint8_t frame_at
   const int length = static_cast<int>(text.size());
   const WindowStyle style{.attr = attr,
                           .frame_attr = frame_attr,
-                          .frame_style = 3,
+                          .frame_style = kFrameSingle,
                           .shadow_style = kShadowRight,
                           .effect = kEffectExplode};
   if (!OpenFramedWindow({row, col, 3, length + 4}, style, kEdgeSunken)) {
@@ -204,7 +204,7 @@ void CloseWindowAnimated() {
   WindowRecord r = stack.records[static_cast<std::size_t>(stack.top)];
   AreaBuffer& saved = stack.saved[static_cast<std::size_t>(stack.top)];
   const Rect s = SavedRect(r);
-  if (r.frame_style == 11 || r.frame_style == 12) r.frame_style = 3;
+  if (r.frame_style == kFramePanel || r.frame_style == 12) r.frame_style = kFrameSingle;
   if (r.open_effect == kEffectExplode) {
     const int h = r.height, w = r.width;
     int tr1 = r.top + h / 2, tr2 = r.top + h - h / 2;

@@ -120,7 +120,7 @@ void FileViewer::ShowMessage(std::string_view text, bool click) {
 void FileViewer::ShowHelp() {
   if (!OpenWindow({2, 20, 22, 40}, {.attr = colours_.window,
                                     .frame_attr = colours_.text,
-                                    .frame_style = 3,
+                                    .frame_style = kFrameSingle,
                                     .shadow_style = kShadowLeft})) {
     return;
   }
