@@ -130,6 +130,16 @@ class InstallerFaultTest : public testing::InstallerTest {
     return faults;
   }
 
+  // The steps of a kill trial: from the pristine collection, a whole run, then the checks.
+  testing::KillTrialSteps Steps() {
+    testing::KillTrialSteps steps;
+    steps.reset = [this] { RestorePristine(); };
+    steps.run = [this] { return RunFull(); };
+    steps.check_kept = [this] { return CheckPacketsWhole(); };
+    steps.check_rerun = [this] { return CheckRerunCompletes(); };
+    return steps;
+  }
+
   std::map<std::string, std::string> pristine_, reference_;
   std::set<std::string> reference_names_;  // the collection after the undisturbed run
   long reference_changes_ = 0;
@@ -186,11 +196,7 @@ TEST_F(InstallerFaultTest, FullDiskLeavesPacketsWholeAndARerunCompletes) {
 // The whole run killed at random instants over its length: the same invariants at every instant.
 // ZEMP_KILL_TRIALS and ZEMP_KILL_TRIALS_SEED change the number of trials and the seed.
 TEST_F(InstallerFaultTest, KillAtRandomInstantsLeavesPacketsWholeAndARerunCompletes) {
-  testing::KillTrialSteps steps;
-  steps.reset = [this] { RestorePristine(); };
-  steps.run = [this] { return RunFull(); };
-  steps.check_kept = [this] { return CheckPacketsWhole(); };
-  steps.check_rerun = [this] { return CheckRerunCompletes(); };
+  testing::KillTrialSteps steps = Steps();
   const std::chrono::nanoseconds length = testing::UndisturbedLength(steps);
   ASSERT_GT(length.count(), 0) << "an undisturbed run did not finish";
   ASSERT_TRUE(IsComplete());
@@ -203,11 +209,7 @@ TEST_F(InstallerFaultTest, KillAtRandomInstantsLeavesPacketsWholeAndARerunComple
 // one's run (or after its end): one of the two has the collection and the other is refused, or the
 // second runs after the kill, on what the killed one left. The same invariants hold.
 TEST_F(InstallerFaultTest, KillAtRandomInstantsWithASecondInstallerLeavesPacketsWhole) {
-  testing::KillTrialSteps steps;
-  steps.reset = [this] { RestorePristine(); };
-  steps.run = [this] { return RunFull(); };
-  steps.check_kept = [this] { return CheckPacketsWhole(); };
-  steps.check_rerun = [this] { return CheckRerunCompletes(); };
+  testing::KillTrialSteps steps = Steps();
   const std::chrono::nanoseconds length = testing::UndisturbedLength(steps);
   ASSERT_GT(length.count(), 0) << "an undisturbed run did not finish";
   steps.second = [this] { return RunSecondInstaller(); };
